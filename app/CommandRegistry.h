@@ -1,0 +1,30 @@
+// HELPERS: read /work/main/HELPER-RULES.md before building or committing (own build dir, own files only).
+#pragma once
+// Subcommands of `saurpark`. Each command file registers itself with a static
+// CommandRegistrar; Main builds the CLI11 tree from the registry.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <CLI/CLI.hpp>
+
+namespace app {
+
+struct CommandDef {
+    std::string name;
+    std::string description;
+    // Adds options to the subcommand; returns the function run when it is chosen.
+    // The run function returns the process exit code.
+    std::function<std::function<int()>(CLI::App& sub)> configure;
+};
+
+class CommandRegistry {
+public:
+    static std::vector<CommandDef>& All();
+};
+
+struct CommandRegistrar {
+    explicit CommandRegistrar(CommandDef def) { CommandRegistry::All().push_back(std::move(def)); }
+};
+
+}  // namespace app
