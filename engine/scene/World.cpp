@@ -117,9 +117,13 @@ void World::ProcessSceneOps() {
             Scene& scene = CreateScene(op.name);
             scene.loaded_ = false;  // objects stay dormant until activation
             op.op->scene = &scene;
+            Scene* previousActive = activeScene_;
+            activeScene_ = &scene;  // objects the loader creates land in the new scene
             try {
                 sceneLoader_(scene, op.name);
+                activeScene_ = previousActive;
             } catch (const std::exception& e) {
+                activeScene_ = previousActive;
                 op.op->failed = true;
                 op.op->error = e.what();
                 Log::Error("Scene " + op.name + " failed to load: " + e.what());
