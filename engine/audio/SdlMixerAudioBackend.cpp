@@ -46,7 +46,11 @@ Mix_Chunk* SdlMixerAudioBackend::ChunkFor(const AudioClip& clip) {
     const std::string key = clip.Path().string();
     if (auto it = chunks_.find(key); it != chunks_.end()) return it->second.get();
     if (badFiles_.count(key)) return nullptr;
-    Mix_Chunk* chunk = Mix_LoadWAV(key.c_str());
+    // The file is opened and closed here rather than by Mix_LoadWAV: when
+    // decoding fails SDL_mixer does not close a stream it was asked to free.
+    SDL_RWops* file = SDL_RWFromFile(key.c_str(), "rb");
+    Mix_Chunk* chunk = file ? Mix_LoadWAV_RW(file, 0) : nullptr;
+    if (file) SDL_RWclose(file);
     if (!chunk) {
         Log::Error(key + ": cannot decode the sound: " + Mix_GetError());
         badFiles_.insert(key);
