@@ -5,7 +5,10 @@
 namespace engine {
 
 namespace detail {
-thread_local CloneContext* currentCloneContext = nullptr;
+CloneContext*& CurrentCloneContext() {
+    static thread_local CloneContext* current = nullptr;
+    return current;
+}
 }
 
 Object::Object() : token_(std::make_shared<LifeToken>()) {}

@@ -47,7 +47,7 @@ struct RefFixup {
 struct CloneContext {
     std::vector<RefFixup> fixups;
 };
-extern thread_local CloneContext* currentCloneContext;
+CloneContext*& CurrentCloneContext();
 }  // namespace detail
 
 // A handle that reads null once its target is destroyed. Copying a Ref while a
@@ -87,8 +87,8 @@ public:
 
 private:
     void NoteForClone() {
-        if (detail::currentCloneContext && ptr_)
-            detail::currentCloneContext->fixups.push_back(
+        if (detail::CurrentCloneContext() && ptr_)
+            detail::CurrentCloneContext()->fixups.push_back(
                 {this, static_cast<const Object*>(ptr_), [](void* ref, Object* target) {
                      static_cast<Ref*>(ref)->Reset(dynamic_cast<T*>(target));
                  }});

@@ -185,11 +185,11 @@ void MapTree(const GameObject& src, GameObject& dst, std::unordered_map<const Ob
 
 std::unique_ptr<GameObject> World::CloneTree(const GameObject& original) {
     detail::CloneContext ctx;
-    detail::CloneContext* outer = detail::currentCloneContext;
-    detail::currentCloneContext = &ctx;
+    detail::CloneContext* outer = detail::CurrentCloneContext();
+    detail::CurrentCloneContext() = &ctx;
     struct Restore {
         detail::CloneContext* outer;
-        ~Restore() { detail::currentCloneContext = outer; }
+        ~Restore() { detail::CurrentCloneContext() = outer; }
     } restore{outer};
 
     // The copy is built as a detached tree first, so nothing runs until every
@@ -219,7 +219,7 @@ std::unique_ptr<GameObject> World::CloneTree(const GameObject& original) {
         return dst;
     };
     std::unique_ptr<GameObject> copy = copyTree(original);
-    detail::currentCloneContext = outer;
+    detail::CurrentCloneContext() = outer;
 
     std::unordered_map<const Object*, Object*> map;
     MapTree(original, *copy, map);
@@ -350,10 +350,13 @@ void World::SendApplicationQuit() {
 // ---------------------------------------------------------------- routines
 
 namespace detail {
-thread_local RoutineState* currentRoutine = nullptr;
+RoutineState*& CurrentRoutine() {
+    static thread_local RoutineState* current = nullptr;
+    return current;
+}
 
 void SuspendCurrent(std::coroutine_handle<> h, WaitKind kind, double seconds, std::function<bool()> until) {
-    RoutineState* s = currentRoutine;
+    RoutineState* s = CurrentRoutine();
     if (!s) throw std::logic_error("a routine awaited outside the frame loop; start it with StartRoutine");
     World& w = World::Get();
     s->leaf = h;
@@ -383,13 +386,13 @@ RoutineHandle World::StartRoutine(Component& owner, Routine routine) {
 }
 
 void World::ResumeRoutine(const std::shared_ptr<RoutineState>& s) {
-    RoutineState* outer = detail::currentRoutine;
-    detail::currentRoutine = s.get();
+    RoutineState* outer = detail::CurrentRoutine();
+    detail::CurrentRoutine() = s.get();
     s->running = true;
     s->kind = WaitKind::None;
     s->leaf.resume();
     s->running = false;
-    detail::currentRoutine = outer;
+    detail::CurrentRoutine() = outer;
     if (s->top.Done()) {
         s->done = true;
         if (auto& err = s->top.Handle().promise().error) {

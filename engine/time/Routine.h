@@ -112,7 +112,7 @@ private:
 
 namespace detail {
 // The routine being resumed right now (set by the scheduler).
-extern thread_local RoutineState* currentRoutine;
+RoutineState*& CurrentRoutine();
 void SuspendCurrent(std::coroutine_handle<> h, WaitKind kind, double seconds, std::function<bool()> until);
 }  // namespace detail
 
