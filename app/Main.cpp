@@ -6,13 +6,6 @@
 
 #include "app/CommandRegistry.h"
 
-namespace app {
-std::vector<CommandDef>& CommandRegistry::All() {
-    static std::vector<CommandDef> all;
-    return all;
-}
-}  // namespace app
-
 int main(int argc, char** argv) {
     CLI::App cli{"Saurpark: a 3D idle park-building game with dinosaurs.", "saurpark"};
     cli.set_version_flag("--version", std::string("saurpark ") + SAURPARK_VERSION);

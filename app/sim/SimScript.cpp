@@ -1,0 +1,144 @@
+#include "app/sim/SimScript.h"
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+namespace app {
+namespace {
+
+using nlohmann::json;
+
+[[noreturn]] void Fail(const std::string& file, int line, const std::string& what) {
+    throw SimScriptError(file + ":" + std::to_string(line) + ": " + what);
+}
+
+double Number(const json& j, const char* key, const std::string& file, int line, bool required = true,
+              double fallback = 0.0) {
+    if (!j.contains(key)) {
+        if (required) Fail(file, line, std::string("missing \"") + key + "\"");
+        return fallback;
+    }
+    if (!j[key].is_number()) Fail(file, line, std::string("\"") + key + "\" must be a number");
+    return j[key].get<double>();
+}
+
+std::string Text(const json& j, const char* key, const std::string& file, int line) {
+    if (!j.contains(key)) Fail(file, line, std::string("missing \"") + key + "\"");
+    if (!j[key].is_string() || j[key].get<std::string>().empty())
+        Fail(file, line, std::string("\"") + key + "\" must be a non-empty text");
+    return j[key].get<std::string>();
+}
+
+void OnlyKeys(const json& j, std::initializer_list<const char*> allowed, const std::string& file, int line) {
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        if (it.key() == "at" || it.key() == "do") continue;
+        if (std::none_of(allowed.begin(), allowed.end(), [&](const char* a) { return it.key() == a; }))
+            Fail(file, line, "unknown key \"" + it.key() + "\" for \"" + j["do"].get<std::string>() + "\"");
+    }
+}
+
+}  // namespace
+
+std::vector<SimCommand> SimScript::Parse(const std::string& text, const std::string& file) {
+    std::vector<SimCommand> out;
+    std::istringstream in(text);
+    std::string raw;
+    int line = 0;
+    double lastAt = 0.0;
+    while (std::getline(in, raw)) {
+        ++line;
+        auto first = raw.find_first_not_of(" \t\r");
+        if (first == std::string::npos || raw[first] == '#') continue;  // blank lines and comments
+        json j;
+        try {
+            j = json::parse(raw);
+        } catch (const json::parse_error& e) {
+            Fail(file, line, std::string("not valid JSON: ") + e.what());
+        }
+        if (!j.is_object()) Fail(file, line, "expected a JSON object");
+        SimCommand c{};
+        c.line = line;
+        // "at" may be left out: the command then runs when the one before it does.
+        c.at = Number(j, "at", file, line, false, lastAt);
+        if (c.at < 0) Fail(file, line, "\"at\" must not be negative");
+        lastAt = c.at;
+        std::string what = Text(j, "do", file, line);
+        if (what == "joystick") {
+            OnlyKeys(j, {"x", "z"}, file, line);
+            c.kind = SimCommand::Kind::Joystick;
+            c.x = static_cast<float>(Number(j, "x", file, line));
+            c.z = static_cast<float>(Number(j, "z", file, line));
+            if (std::abs(c.x) > 1.0f || std::abs(c.z) > 1.0f) Fail(file, line, "joystick x and z must be within -1..1");
+        } else if (what == "tap") {
+            OnlyKeys(j, {"target"}, file, line);
+            c.kind = SimCommand::Kind::Tap;
+            c.text = Text(j, "target", file, line);
+        } else if (what == "press" || what == "drag" || what == "release") {
+            OnlyKeys(j, {"x", "y", "pointer"}, file, line);
+            c.kind = what == "press" ? SimCommand::Kind::Press
+                     : what == "drag" ? SimCommand::Kind::Drag
+                                      : SimCommand::Kind::Release;
+            c.screenX = static_cast<float>(Number(j, "x", file, line));
+            c.screenY = static_cast<float>(Number(j, "y", file, line));
+            double p = Number(j, "pointer", file, line, false, 0.0);
+            if (p < 0 || p != static_cast<int>(p)) Fail(file, line, "\"pointer\" must be a whole number from 0");
+            c.pointer = static_cast<int>(p);
+        } else if (what == "app") {
+            OnlyKeys(j, {"event"}, file, line);
+            c.kind = SimCommand::Kind::App;
+            c.text = Text(j, "event", file, line);
+            static const char* events[] = {"pause", "resume", "focus-lost", "focus-gained", "quit"};
+            if (std::none_of(std::begin(events), std::end(events), [&](const char* e) { return c.text == e; }))
+                Fail(file, line, "unknown app event \"" + c.text + "\" (pause, resume, focus-lost, focus-gained, quit)");
+        } else if (what == "clock") {
+            OnlyKeys(j, {"advance"}, file, line);
+            c.kind = SimCommand::Kind::Clock;
+            c.amount = Number(j, "advance", file, line);
+            if (c.amount < 0) Fail(file, line, "the wall clock only moves forward");
+        } else if (what == "ads") {
+            OnlyKeys(j, {"ready", "outcome"}, file, line);
+            c.kind = SimCommand::Kind::Ads;
+            if (j.contains("ready")) {
+                if (!j["ready"].is_boolean()) Fail(file, line, "\"ready\" must be true or false");
+                c.adsReady = j["ready"].get<bool>();
+            }
+            if (j.contains("outcome")) {
+                c.text = Text(j, "outcome", file, line);
+                if (c.text != "watched" && c.text != "closed")
+                    Fail(file, line, "\"outcome\" must be \"watched\" or \"closed\"");
+            }
+            if (!c.adsReady && c.text.empty()) Fail(file, line, "\"ads\" needs \"ready\" or \"outcome\"");
+        } else if (what == "walk-to") {
+            OnlyKeys(j, {"object", "within"}, file, line);
+            c.kind = SimCommand::Kind::WalkTo;
+            c.text = Text(j, "object", file, line);
+            c.amount = Number(j, "within", file, line, false, 1.5);
+            if (c.amount <= 0) Fail(file, line, "\"within\" must be positive");
+        } else if (what == "dump") {
+            OnlyKeys(j, {"file"}, file, line);
+            c.kind = SimCommand::Kind::Dump;
+            c.text = Text(j, "file", file, line);
+        } else {
+            Fail(file, line,
+                 "unknown command \"" + what +
+                     "\" (joystick, tap, press, drag, release, app, clock, ads, walk-to, dump)");
+        }
+        out.push_back(std::move(c));
+    }
+    // Commands run in time order; lines with the same time keep their order.
+    std::stable_sort(out.begin(), out.end(), [](const SimCommand& a, const SimCommand& b) { return a.at < b.at; });
+    return out;
+}
+
+std::vector<SimCommand> SimScript::Load(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw SimScriptError(file.string() + ": cannot open the script");
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return Parse(ss.str(), file.string());
+}
+
+}  // namespace app

@@ -1,0 +1,73 @@
+#include <gtest/gtest.h>
+
+#include "app/sim/SimScript.h"
+
+using app::SimCommand;
+using app::SimScript;
+using app::SimScriptError;
+
+TEST(SimScriptTest, ParsesEveryCommandAndSortsByTime) {
+    const char* text = R"(
+# walk up, start, pause
+{"at":2,"do":"tap","target":"Canvas/StartPanel/Button"}
+{"at":1,"do":"joystick","x":0,"z":1}
+{"do":"joystick","x":0,"z":0}
+{"at":3,"do":"press","x":10,"y":20,"pointer":1}
+{"at":3,"do":"drag","x":15,"y":20}
+{"at":3,"do":"release","x":15,"y":20}
+{"at":4,"do":"app","event":"focus-lost"}
+{"at":5,"do":"clock","advance":1800}
+{"at":6,"do":"ads","ready":true,"outcome":"watched"}
+{"at":7,"do":"walk-to","object":"Feeder","within":2}
+{"at":8,"do":"dump","file":"x.json"}
+)";
+    auto cmds = SimScript::Parse(text, "s.jsonl");
+    ASSERT_EQ(cmds.size(), 11u);
+    EXPECT_EQ(cmds[0].kind, SimCommand::Kind::Joystick);
+    EXPECT_EQ(cmds[0].at, 1.0);
+    EXPECT_EQ(cmds[1].kind, SimCommand::Kind::Joystick) << "no \"at\": runs with the line before";
+    EXPECT_EQ(cmds[1].at, 1.0);
+    EXPECT_EQ(cmds[2].kind, SimCommand::Kind::Tap);
+    EXPECT_EQ(cmds[3].pointer, 1);
+    EXPECT_EQ(cmds[4].pointer, 0);
+    EXPECT_EQ(cmds[6].text, "focus-lost");
+    EXPECT_EQ(cmds[7].amount, 1800.0);
+    EXPECT_EQ(*cmds[8].adsReady, true);
+    EXPECT_EQ(cmds[9].amount, 2.0);
+    EXPECT_EQ(cmds[10].text, "x.json");
+}
+
+TEST(SimScriptTest, BadLinesNameTheLineAndTheFault) {
+    struct Case {
+        const char* line;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"{\"at\":1,\"do\":\"fly\"}", "s.jsonl:2: unknown command \"fly\""},
+        {"{\"at\":1,", "s.jsonl:2: not valid JSON"},
+        {"[1,2]", "s.jsonl:2: expected a JSON object"},
+        {"{\"at\":\"soon\",\"do\":\"dump\",\"file\":\"a\"}", "s.jsonl:2: \"at\" must be a number"},
+        {"{\"at\":-1,\"do\":\"dump\",\"file\":\"a\"}", "s.jsonl:2: \"at\" must not be negative"},
+        {"{\"do\":\"joystick\",\"x\":0}", "s.jsonl:2: missing \"z\""},
+        {"{\"do\":\"joystick\",\"x\":2,\"z\":0}", "s.jsonl:2: joystick x and z must be within -1..1"},
+        {"{\"do\":\"tap\"}", "s.jsonl:2: missing \"target\""},
+        {"{\"do\":\"app\",\"event\":\"sleep\"}", "s.jsonl:2: unknown app event \"sleep\""},
+        {"{\"do\":\"clock\",\"advance\":-5}", "s.jsonl:2: the wall clock only moves forward"},
+        {"{\"do\":\"ads\",\"outcome\":\"skipped\"}", "s.jsonl:2: \"outcome\" must be \"watched\" or \"closed\""},
+        {"{\"do\":\"dump\",\"file\":\"a\",\"extra\":1}", "s.jsonl:2: unknown key \"extra\" for \"dump\""},
+        {"{\"do\":\"press\",\"x\":1,\"y\":1,\"pointer\":1.5}", "s.jsonl:2: \"pointer\" must be a whole number"},
+    };
+    for (const auto& c : cases) {
+        std::string text = std::string("{\"do\":\"dump\",\"file\":\"ok\"}\n") + c.line + "\n";
+        try {
+            SimScript::Parse(text, "s.jsonl");
+            ADD_FAILURE() << "accepted: " << c.line;
+        } catch (const SimScriptError& e) {
+            EXPECT_EQ(std::string(e.what()).rfind(c.message, 0), 0u) << e.what();
+        }
+    }
+}
+
+TEST(SimScriptTest, MissingFileIsAnError) {
+    EXPECT_THROW(SimScript::Load("/nonexistent/script.jsonl"), SimScriptError);
+}
