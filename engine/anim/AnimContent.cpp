@@ -1,0 +1,57 @@
+#include "engine/anim/AnimContent.h"
+
+#include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorController.h"
+#include "engine/content/ComponentRegistry.h"
+
+namespace engine {
+
+void RegisterAnimContent(ComponentRegistry& registry) {
+    registry.Enum<AnimatorParameterType>("AnimatorParameterType", {{"Bool", 0}, {"Float", 1}, {"Int", 2}, {"Trigger", 3}});
+    registry.Enum<AnimatorConditionMode>(
+        "AnimatorConditionMode",
+        {{"If", 0}, {"IfNot", 1}, {"Greater", 2}, {"Less", 3}, {"Equals", 4}, {"NotEqual", 5}});
+    registry.Record<AnimatorParameter>("AnimatorParameter")
+        .Field("name", &AnimatorParameter::name)
+        .Field("type", &AnimatorParameter::type)
+        .Field("defaultBool", &AnimatorParameter::defaultBool)
+        .Field("defaultFloat", &AnimatorParameter::defaultFloat)
+        .Field("defaultInt", &AnimatorParameter::defaultInt);
+    registry.Record<AnimatorCondition>("AnimatorCondition")
+        .Field("parameter", &AnimatorCondition::parameter)
+        .Field("mode", &AnimatorCondition::mode)
+        .Field("threshold", &AnimatorCondition::threshold);
+    registry.Record<AnimationEventInfo>("AnimationEventInfo")
+        .Field("time", &AnimationEventInfo::time)
+        .Field("name", &AnimationEventInfo::name);
+    registry.Record<AnimatorState>("AnimatorState")
+        .Field("name", &AnimatorState::name)
+        .Field("clip", &AnimatorState::clip)
+        .Field("length", &AnimatorState::length)
+        .Field("speed", &AnimatorState::speed)
+        .Field("loop", &AnimatorState::loop)
+        .Field("timeParameter", &AnimatorState::timeParameter)
+        .Field("events", &AnimatorState::events);
+    registry.Record<AnimatorTransition>("AnimatorTransition")
+        .Field("from", &AnimatorTransition::from)
+        .Field("to", &AnimatorTransition::to)
+        .Field("conditions", &AnimatorTransition::conditions)
+        .Field("hasExitTime", &AnimatorTransition::hasExitTime)
+        .Field("exitTime", &AnimatorTransition::exitTime)
+        .Field("duration", &AnimatorTransition::duration)
+        .Field("canTransitionToSelf", &AnimatorTransition::canTransitionToSelf);
+    registry.Record<AnimatorLayer>("AnimatorLayer")
+        .Field("name", &AnimatorLayer::name)
+        .Field("defaultState", &AnimatorLayer::defaultState)
+        .Field("states", &AnimatorLayer::states)
+        .Field("transitions", &AnimatorLayer::transitions);
+    registry.Asset<AnimatorController>("AnimatorController")
+        .Field("parameters", &AnimatorController::parameters)
+        .Field("layers", &AnimatorController::layers);
+    registry.Component<Animator>("Animator")
+        .Field("controller", &Animator::controller)
+        .Field("speed", &Animator::speed)
+        .Field("keepAnimatorStateOnDisable", &Animator::keepAnimatorStateOnDisable);
+}
+
+}  // namespace engine
