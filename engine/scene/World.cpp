@@ -245,6 +245,15 @@ GameObject* World::Attach(std::unique_ptr<GameObject> copy, Transform* parent) {
     return raw;
 }
 
+GameObject* World::AddRoot(Scene& scene, std::unique_ptr<GameObject> root) {
+    if (!root || root->parent() || root->scene()) throw std::logic_error("AddRoot takes a detached template root");
+    GameObject* raw = root.get();
+    raw->SetSceneRecursive(&scene);
+    scene.roots_.push_back(std::move(root));
+    raw->RefreshActive();
+    return raw;
+}
+
 GameObject* World::Instantiate(const GameObject& original, Transform* parent, bool worldPositionStays) {
     GameObject* raw = Attach(CloneTree(original), parent);
     if (parent && worldPositionStays) {

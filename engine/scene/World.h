@@ -93,6 +93,9 @@ public:
     GameObject* Instantiate(const GameObject& original, Transform* parent = nullptr, bool worldPositionStays = false);
     GameObject* Instantiate(const GameObject& original, const glm::vec3& position, const glm::quat& rotation,
                             Transform* parent = nullptr);
+    // Moves a detached tree (a template that nothing else keeps) into scene as
+    // a root, without copying; the content loader builds scene files this way.
+    GameObject* AddRoot(Scene& scene, std::unique_ptr<GameObject> root);
     GameObject* Find(std::string_view name) const;  // first active object of that name
     template <class T> T* FindObjectOfType(bool includeInactive = false) const;
     template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;

@@ -1,0 +1,133 @@
+#include "engine/content/ContentValue.h"
+
+#include <cmath>
+
+#include "engine/scene/Transform.h"
+
+namespace engine::content_detail {
+
+namespace {
+const char* const kAxes[] = {"x", "y", "z", "w"};
+
+// "#RRGGBB" or "#RRGGBBAA" into 0-1 channels.
+bool ParseHexColour(const std::string& text, float* out) {
+    if (text.size() != 7 && text.size() != 9) return false;
+    if (text[0] != '#') return false;
+    float channels[4] = {0, 0, 0, 1};
+    for (size_t i = 1, c = 0; i < text.size(); i += 2, ++c) {
+        int v = 0;
+        for (size_t k = i; k < i + 2; ++k) {
+            char ch = text[k];
+            int d = ch >= '0' && ch <= '9' ? ch - '0' : ch >= 'a' && ch <= 'f' ? ch - 'a' + 10 : ch >= 'A' && ch <= 'F' ? ch - 'A' + 10 : -1;
+            if (d < 0) return false;
+            v = v * 16 + d;
+        }
+        channels[c] = static_cast<float>(v) / 255.0f;
+    }
+    for (int i = 0; i < 4; ++i) out[i] = channels[i];
+    return true;
+}
+}  // namespace
+
+double ReadNumber(const nlohmann::json& value, ReadContext& ctx) {
+    if (!value.is_number()) ctx.Fail("a number", value);
+    return value.get<double>();
+}
+
+long long ReadInteger(const nlohmann::json& value, long long min, long long max, ReadContext& ctx) {
+    if (value.is_number_unsigned()) {
+        auto u = value.get<unsigned long long>();
+        if (u > static_cast<unsigned long long>(max)) ctx.Fail("an integer from " + std::to_string(min) + " to " + std::to_string(max), value);
+        return static_cast<long long>(u);
+    }
+    if (!value.is_number_integer()) ctx.Fail("an integer", value);
+    long long v = value.get<long long>();
+    if (v < min || v > max) ctx.Fail("an integer from " + std::to_string(min) + " to " + std::to_string(max), value);
+    return v;
+}
+
+std::string ReadString(const nlohmann::json& value, ReadContext& ctx) {
+    if (!value.is_string()) ctx.Fail("a string", value);
+    return value.get<std::string>();
+}
+
+bool ReadBool(const nlohmann::json& value, ReadContext& ctx) {
+    if (!value.is_boolean()) ctx.Fail("true or false", value);
+    return value.get<bool>();
+}
+
+void CheckArray(const nlohmann::json& value, size_t exactSize, ReadContext& ctx) {
+    if (exactSize == 0) {
+        if (!value.is_array()) ctx.Fail("a list", value);
+    } else if (!value.is_array() || value.size() != exactSize) {
+        ctx.Fail("a list of " + std::to_string(exactSize), value);
+    }
+}
+
+void ReadFloats(const nlohmann::json& value, float* out, int count, ReadContext& ctx) {
+    std::string expected = "a list of " + std::to_string(count) + " numbers or an object with ";
+    for (int i = 0; i < count; ++i) expected += std::string(i ? ", " : "") + kAxes[i];
+    if (count == 4) {
+        if (value.is_string() && ParseHexColour(value.get<std::string>(), out)) return;
+        // Colours may leave out alpha.
+        if (value.is_array() && value.size() == 3) {
+            ReadFloats(value, out, 3, ctx);
+            out[3] = 1.0f;
+            return;
+        }
+        expected += " (or a colour \"#RRGGBB[AA]\")";
+    }
+    if (value.is_array() && value.size() == static_cast<size_t>(count)) {
+        for (int i = 0; i < count; ++i) {
+            if (!value[i].is_number()) ctx.Fail(expected, value);
+            out[i] = value[i].get<float>();
+        }
+        return;
+    }
+    if (value.is_object()) {
+        for (auto it = value.begin(); it != value.end(); ++it) {
+            bool known = false;
+            for (int i = 0; i < count; ++i) known = known || it.key() == kAxes[i];
+            if (!known) ctx.Fail(expected, value);
+        }
+        for (int i = 0; i < count; ++i) {
+            auto it = value.find(kAxes[i]);
+            if (it == value.end() || !it->is_number()) ctx.Fail(expected, value);
+            out[i] = it->get<float>();
+        }
+        return;
+    }
+    ctx.Fail(expected, value);
+}
+
+void ReadQuat(const nlohmann::json& value, glm::quat& out, ReadContext& ctx) {
+    if (value.is_array() && value.size() == 3) {
+        glm::vec3 euler;
+        ReadFloats(value, &euler[0], 3, ctx);
+        out = QuatFromEuler(euler);
+        return;
+    }
+    if (!(value.is_array() && value.size() == 4) && !value.is_object())
+        ctx.Fail("Euler angles [x, y, z] in degrees or a quaternion [x, y, z, w]", value);
+    float q[4];
+    ReadFloats(value, q, 4, ctx);
+    glm::quat raw(q[3], q[0], q[1], q[2]);
+    float len = glm::length(raw);
+    if (!(len > 1e-6f) || !std::isfinite(len)) ctx.Fail("a quaternion of non-zero length", value);
+    out = raw / len;
+}
+
+std::string ReadFileName(const nlohmann::json& value, ReadContext& ctx) {
+    if (value.is_null()) return {};
+    if (!value.is_string()) ctx.Fail("a file name under the content folder or null", value);
+    return value.get<std::string>();
+}
+
+Object* PickObjectOrComponent(GameObject& target, const std::string& component) {
+    if (component.empty()) return &target;
+    for (auto& c : target.components())
+        if (c->TypeName() == component) return c.get();
+    return nullptr;
+}
+
+}  // namespace engine::content_detail
