@@ -59,7 +59,8 @@ std::filesystem::path DataFolder::Path() {
 void DataFolder::Set(std::filesystem::path folder) {
     auto& s = State();
     std::lock_guard lock(s.mutex);
-    s.folder = std::move(folder);
+    if (folder.empty()) s.folder.reset();
+    else s.folder = std::move(folder);
 }
 
 std::filesystem::path DataFolder::File(std::string_view name) { return Path() / std::filesystem::path(name); }

@@ -18,6 +18,7 @@ public:
     // The folder the game uses; resolved without an explicit folder on first
     // use unless Set was called.
     static std::filesystem::path Path();
+    // An empty path goes back to resolving on next use.
     static void Set(std::filesystem::path folder);
     // Path() / name.
     static std::filesystem::path File(std::string_view name);

@@ -9,7 +9,10 @@
 #include <iterator>
 #include <system_error>
 
+#include <fmt/format.h>
+
 #include "engine/platform/FileError.h"
+#include "engine/platform/WallClock.h"
 
 namespace engine {
 namespace {
@@ -120,6 +123,22 @@ void Files::WriteAtomically(const Path& path, std::string_view content) {
         ::unlink(temp.c_str());
         throw FileError("cannot replace", path, Reason(err));
     }
+}
+
+Files::Path Files::MoveAside(const Path& path) {
+    DateTime now = WallClock::UtcNow();
+    std::string stamp = fmt::format("{:04}{:02}{:02}T{:02}{:02}{:02}Z", now.Year(), now.Month(), now.Day(), now.Hour(),
+                                    now.Minute(), now.Second());
+    Path aside = path;
+    aside += ".corrupt-" + stamp;
+    std::error_code ec;
+    for (int n = 2; std::filesystem::exists(aside, ec); ++n) {
+        aside = path;
+        aside += fmt::format(".corrupt-{}-{}", stamp, n);
+    }
+    std::filesystem::rename(path, aside, ec);
+    if (ec) throw FileError("cannot move aside", path, ec.message());
+    return aside;
 }
 
 }  // namespace engine

@@ -33,6 +33,9 @@ public:
     // Writes a temporary file beside `path`, flushes it to disk and renames it
     // over `path`: readers see the old content or the new, never a mix.
     static void WriteAtomically(const Path& path, std::string_view content);
+    // Renames a file that cannot be used to "<name>.corrupt-<UTC time>" beside
+    // it (kept for the player or a developer to look at) and returns the new path.
+    static Path MoveAside(const Path& path);
 };
 
 }  // namespace engine

@@ -11,8 +11,8 @@
 #include <fmt/format.h>
 
 #include "engine/base/Log.h"
-#include "engine/platform/DateTime.h"
-#include "engine/platform/WallClock.h"
+#include "engine/platform/FileError.h"
+#include "engine/platform/Files.h"
 
 namespace engine {
 namespace {
@@ -102,19 +102,6 @@ SqlitePreferenceStore::Contents Load(sqlite3* db) {
     return contents;
 }
 
-std::filesystem::path AsidePath(const std::filesystem::path& file) {
-    DateTime now = WallClock::UtcNow();
-    std::string stamp = fmt::format("{:04}{:02}{:02}T{:02}{:02}{:02}Z", now.Year(), now.Month(), now.Day(), now.Hour(),
-                                    now.Minute(), now.Second());
-    std::filesystem::path aside = file;
-    aside += ".corrupt-" + stamp;
-    for (int n = 2; std::filesystem::exists(aside); ++n) {
-        aside = file;
-        aside += fmt::format(".corrupt-{}-{}", stamp, n);
-    }
-    return aside;
-}
-
 }  // namespace
 
 SqlitePreferenceStore::SqlitePreferenceStore(std::filesystem::path file, sqlite3* db,
@@ -169,13 +156,14 @@ std::unique_ptr<SqlitePreferenceStore> SqlitePreferenceStore::Open(const std::fi
                                file.string(), reason));
         return std::unique_ptr<SqlitePreferenceStore>(new SqlitePreferenceStore(file, nullptr, {}));
     }
-    std::filesystem::path aside = AsidePath(file);
-    std::filesystem::rename(file, aside, ec);
-    if (ec) {
+    std::filesystem::path aside;
+    try {
+        aside = Files::MoveAside(file);
+    } catch (const FileError& e) {
         Log::Error(fmt::format(
             "Preference file {} cannot be read ({}) nor moved aside ({}); starting with defaults in memory, the file "
             "is left as it is",
-            file.string(), reason, ec.message()));
+            file.string(), reason, e.Reason()));
         return std::unique_ptr<SqlitePreferenceStore>(new SqlitePreferenceStore(file, nullptr, {}));
     }
     // A stale rollback journal belongs to the bad file; keep it with it.
