@@ -1,0 +1,172 @@
+#include <array>
+
+#include "PhysicsTestScene.h"
+#include "engine/base/Log.h"
+#include "engine/physics/LayerMask.h"
+
+namespace engine::test {
+namespace {
+
+class RaycastTest : public PhysicsScene {
+protected:
+    RaycastTest() {
+        near = Box("Near", {5, 0, 0}, {1, 1, 1});    // faces x = 4.5
+        far = Box("Far", {10, 0, 0}, {1, 4, 4});     // faces x = 9.5
+        near->gameObject().SetLayer(3);
+        far->gameObject().SetLayer(9);
+        StepPhysics();  // sizes set after the colliders were enabled take effect in the step
+    }
+    BoxCollider* near = nullptr;
+    BoxCollider* far = nullptr;
+    const glm::vec3 right{1, 0, 0};
+};
+
+TEST_F(RaycastTest, ReportsTheNearestHitWithPointNormalDistanceAndCollider) {
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, right * 3.0f, hit));  // direction length does not matter
+    EXPECT_NEAR(hit.distance, 4.5f, 1e-3f);
+    EXPECT_NEAR(hit.point.x, 4.5f, 1e-3f);
+    EXPECT_NEAR(hit.normal.x, -1.0f, 1e-3f);
+    EXPECT_EQ(hit.collider, near);
+    EXPECT_EQ(hit.gameObject(), &near->gameObject());
+}
+
+TEST_F(RaycastTest, HonoursMaxDistanceAndLayerMasks) {
+    struct Case {
+        float maxDistance;
+        int mask;
+        const char* expected;  // nullptr: no hit
+    };
+    for (const Case& c : {Case{4.4f, Physics::AllLayers, nullptr}, Case{4.6f, Physics::AllLayers, "Near"},
+                          Case{100.0f, LayerMask::FromLayer(9), "Far"}, Case{9.0f, LayerMask::FromLayer(9), nullptr},
+                          Case{100.0f, LayerMask::FromLayer(3) | LayerMask::FromLayer(9), "Near"},
+                          Case{100.0f, LayerMask::FromLayer(13), nullptr}, Case{100.0f, 0, nullptr}}) {
+        SCOPED_TRACE(testing::Message() << c.maxDistance << " mask " << c.mask);
+        RaycastHit hit;
+        bool got = Physics::Raycast({0, 0, 0}, right, hit, c.maxDistance, c.mask);
+        EXPECT_EQ(got, c.expected != nullptr);
+        if (got && c.expected) {
+            EXPECT_EQ(hit.gameObject()->name(), c.expected);
+        }
+        EXPECT_EQ(Physics::Raycast({0, 0, 0}, right, c.maxDistance, c.mask), got);
+    }
+}
+
+TEST_F(RaycastTest, TriggersAreHitOrIgnoredAsAsked) {
+    Box("Zone", {2, 0, 0}, {1, 1, 1}, true);
+    Physics::SyncTransforms();
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, right, hit, 100.0f, Physics::AllLayers, QueryTriggerInteraction::Collide));
+    EXPECT_EQ(hit.gameObject()->name(), "Zone");
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, right, hit, 100.0f, Physics::AllLayers, QueryTriggerInteraction::Ignore));
+    EXPECT_EQ(hit.gameObject()->name(), "Near");
+    Physics::queriesHitTriggers = false;
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, right, hit));
+    EXPECT_EQ(hit.gameObject()->name(), "Near");
+    Physics::queriesHitTriggers = true;
+}
+
+TEST_F(RaycastTest, ColliderAroundTheOriginIsNotReported) {
+    Box("Room", {0, 0, 0}, {3, 3, 3});
+    Physics::SyncTransforms();
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, right, hit));
+    EXPECT_EQ(hit.gameObject()->name(), "Near");
+}
+
+TEST_F(RaycastTest, DisabledInactiveAndMovedCollidersAsOfTheLastStep) {
+    near->SetEnabled(false);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, right, hit));
+    EXPECT_EQ(hit.collider, far);
+    near->SetEnabled(true);
+    near->gameObject().SetActive(false);
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, right, hit));
+    EXPECT_EQ(hit.collider, far);
+    near->gameObject().SetActive(true);
+
+    near->transform().SetPosition({5, 10, 0});
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, right, hit));
+    EXPECT_EQ(hit.collider, near);  // not synced yet
+    StepPhysics();
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, right, hit));
+    EXPECT_EQ(hit.collider, far);
+}
+
+TEST_F(RaycastTest, RotatedAndScaledBoxIsHitWhereItIs) {
+    GameObject* pivot = GameObject::Create("Pivot");
+    pivot->transform().SetLocalScale({2, 2, 2});
+    pivot->transform().SetEulerAngles({0, 45, 0});
+    auto* box = pivot->AddComponent<BoxCollider>();  // 2 x 2 x 2, a diamond seen from above
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 0, -5}, {0, 0, 1}, hit, 10.0f));
+    EXPECT_EQ(hit.collider, box);
+    EXPECT_NEAR(hit.distance, 5.0f - std::sqrt(2.0f), 1e-3f);
+}
+
+class OverlapTest : public PhysicsScene {
+protected:
+    OverlapTest() {
+        for (int i = 0; i < 7; ++i) {
+            auto* s = Sphere("Dino" + std::to_string(i), {1.0f + i, 0, 0}, 0.4f);
+            s->gameObject().SetLayer(3);
+            dinos.push_back(s);
+        }
+        StepPhysics();
+    }
+    std::vector<SphereCollider*> dinos;
+};
+
+TEST_F(OverlapTest, WritesAtMostTheBufferSizeNearestFirstAndLeavesTheRest) {
+    std::array<Collider*, 5> buffer{};
+    int n = Physics::OverlapSphereNonAlloc({0, 0, 0}, 20.0f, buffer, LayerMask::FromLayer(3));
+    ASSERT_EQ(n, 5);
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(buffer[i], dinos[i]);
+
+    // Two in reach now: only the first two entries are written.
+    n = Physics::OverlapSphereNonAlloc({0, 0, 0}, 2.5f, buffer, LayerMask::FromLayer(3));
+    ASSERT_EQ(n, 2);
+    EXPECT_EQ(buffer[2], dinos[2]);
+    EXPECT_EQ(buffer[4], dinos[4]);
+
+    std::array<Collider*, 1> one{};
+    EXPECT_EQ(Physics::OverlapSphereNonAlloc({7, 0, 0}, 20.0f, one, LayerMask::FromLayer(3)), 1);
+    EXPECT_EQ(one[0], dinos[6]);
+    EXPECT_EQ(Physics::OverlapSphereNonAlloc({0, 0, 0}, 20.0f, std::span<Collider*>(), Physics::AllLayers), 0);
+}
+
+TEST_F(OverlapTest, ReachCountsTheCollidersSizeNotJustItsCentre) {
+    std::array<Collider*, 8> buffer{};
+    // Dino0 spans 0.6 to 1.4 on x.
+    EXPECT_EQ(Physics::OverlapSphereNonAlloc({0, 0, 0}, 0.55f, buffer), 0);
+    EXPECT_EQ(Physics::OverlapSphereNonAlloc({0, 0, 0}, 0.65f, buffer), 1);
+}
+
+TEST_F(OverlapTest, MasksByNumberAndByNameAndTriggerChoice) {
+    dinos[0]->gameObject().SetLayer(13);
+    dinos[1]->gameObject().SetLayer(9);
+    dinos[2]->isTrigger = true;
+    LayerMask::SetNames({[](std::string_view n) { return n == "Tamed" ? 13 : n == "Caged" ? 9 : -1; },
+                         [](int l) { return std::string(l == 13 ? "Tamed" : l == 9 ? "Caged" : ""); }});
+    std::array<Collider*, 8> buffer{};
+    EXPECT_EQ(Physics::OverlapSphereNonAlloc({0, 0, 0}, 20.0f, buffer, LayerMask::GetMask({"Tamed", "Caged"})), 2);
+    EXPECT_EQ(Physics::OverlapSphereNonAlloc({0, 0, 0}, 20.0f, buffer, LayerMask::FromLayer(13)), 1);
+    EXPECT_EQ(buffer[0], dinos[0]);
+    EXPECT_EQ(Physics::OverlapSphereNonAlloc({0, 0, 0}, 20.0f, buffer, LayerMask::FromLayer(3),
+                                             QueryTriggerInteraction::Collide),
+              5);
+    EXPECT_EQ(Physics::OverlapSphereNonAlloc({0, 0, 0}, 20.0f, buffer, LayerMask::FromLayer(3),
+                                             QueryTriggerInteraction::Ignore),
+              4);
+    {
+        LogCapture log;
+        EXPECT_EQ(LayerMask::GetMask({"Tamed", "Nowhere"}).value, 1 << 13);
+        EXPECT_TRUE(log.ContainsError("Unknown layer name \"Nowhere\""));
+    }
+    EXPECT_EQ(LayerMask::NameToLayer("Caged"), 9);
+    EXPECT_EQ(LayerMask::LayerToName(13), "Tamed");
+    LayerMask::SetNames({});
+}
+
+}  // namespace
+}  // namespace engine::test
