@@ -1,0 +1,483 @@
+// The content loader against small fixtures: every field kind, nested
+// templates with overrides, forward references, copies with internal
+// references, bindings, scenes, and every kind of bad input.
+#include <filesystem>
+#include <fstream>
+#include <map>
+
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "engine/content/ComponentRegistry.h"
+#include "engine/content/ContentLoader.h"
+#include "engine/base/Log.h"
+#include "engine/content/Layers.h"
+#include "engine/scene/World.h"
+
+namespace engine {
+namespace {
+
+enum class Species { Brachiosaurus = 0, Trex = 1, Raptor = 5 };
+
+struct UpgradeInfo {
+    float amount = 0.0f;
+    int cost = -1;
+};
+
+class TestAsset : public DataAsset {
+public:
+    int level = 0;
+    std::string title;
+    Ref<TestAsset> next;
+    TemplateRef prefab;
+    std::vector<UpgradeInfo> upgrades;
+};
+
+std::vector<std::string>& Notes() {
+    static std::vector<std::string> notes;
+    return notes;
+}
+
+class Probe : public Component {
+public:
+    bool flag = false;
+    int count = 0;
+    float ratio = 0.0f;
+    std::string title;
+    Species species = Species::Brachiosaurus;
+    Species otherSpecies = Species::Brachiosaurus;
+    glm::vec2 size2{0.0f};
+    glm::vec3 offset{0.0f};
+    glm::quat spin{0.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec4 tint{0.0f};
+    glm::vec4 shade{0.0f};
+    std::vector<int> numbers;
+    std::array<float, 3> triple{};
+    std::vector<bool> flags;
+    UpgradeInfo upgrade;
+    std::vector<UpgradeInfo> upgrades;
+    Ref<GameObject> target;
+    Ref<GameObject> deep;
+    Ref<Probe> other;
+    Ref<const TestAsset> data;
+    TemplateRef prefab;
+    std::string sprite;
+    CallbackList onClick;
+
+    int speed() const { return speed_; }
+    void SetSpeed(int value) {
+        speed_ = value;
+        speedSetterSawTarget = static_cast<bool>(target);
+    }
+    bool speedSetterSawTarget = false;
+    int awakeCount = 0;
+    bool otherSetAtAwake = false;
+    void Awake() override {
+        ++awakeCount;
+        otherSetAtAwake = static_cast<bool>(other);
+    }
+
+private:
+    int speed_ = 0;
+};
+
+void Register(ComponentRegistry& r) {
+    r.Enum<Species>("Species", {{"Brachiosaurus", 0}, {"Trex", 1}, {"Raptor", 5}});
+    r.Record<UpgradeInfo>("UpgradeInfo").Field("amount", &UpgradeInfo::amount).Field("cost", &UpgradeInfo::cost);
+    r.Asset<TestAsset>("TestAsset")
+        .Field("level", &TestAsset::level)
+        .Field("title", &TestAsset::title)
+        .Field("next", &TestAsset::next)
+        .Field("prefab", &TestAsset::prefab)
+        .Field("upgrades", &TestAsset::upgrades);
+    r.Component<Probe>("Probe")
+        .Field("flag", &Probe::flag)
+        .Field("count", &Probe::count)
+        .Field("ratio", &Probe::ratio)
+        .Field("title", &Probe::title)
+        .Field("species", &Probe::species)
+        .Field("otherSpecies", &Probe::otherSpecies)
+        .Field("size2", &Probe::size2)
+        .Field("offset", &Probe::offset)
+        .Field("spin", &Probe::spin)
+        .Field("tint", &Probe::tint)
+        .Field("shade", &Probe::shade)
+        .Field("numbers", &Probe::numbers)
+        .Field("triple", &Probe::triple)
+        .Field("flags", &Probe::flags)
+        .Field("upgrade", &Probe::upgrade)
+        .Field("upgrades", &Probe::upgrades)
+        .Field("target", &Probe::target)
+        .Field("deep", &Probe::deep)
+        .Field("other", &Probe::other)
+        .Field("data", &Probe::data)
+        .Field("prefab", &Probe::prefab)
+        .Field("sprite", &Probe::sprite)
+        .Field("onClick", &Probe::onClick)
+        .Property("speed", &Probe::speed, &Probe::SetSpeed);
+    MethodRegistry::Register("Probe.Note", MethodRegistry::ArgKind::String, [](Object& target, const BindingArg& arg) {
+        Notes().push_back(dynamic_cast<Probe&>(target).gameObject().name() + ":" + std::get<std::string>(arg));
+    });
+}
+
+const std::filesystem::path kFixtures = std::filesystem::path(SAURPARK_SOURCE_DIR) / "tests/fixtures/content";
+
+class ContentLoaderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Layers::Reset();
+        Register(registry);
+        Notes().clear();
+    }
+    void TearDown() override { Layers::Reset(); }
+    ComponentRegistry registry;
+};
+
+TEST_F(ContentLoaderTest, ReadsEveryFieldKindAndObjectValue) {
+    ContentLoader loader(kFixtures, registry);
+    TemplateRef t = loader.LoadTemplate("templates/AllKinds.json");
+    ASSERT_TRUE(t);
+    const GameObject& root = *t;
+    EXPECT_EQ(root.name(), "AllKinds");
+    EXPECT_EQ(root.tag(), "Purchasable");
+    EXPECT_EQ(root.layer(), 3);  // "Wild" from the fixture's layers.json
+    EXPECT_EQ(root.transform().localPosition(), glm::vec3(1, 2, 3));
+    EXPECT_NEAR(root.transform().localEulerAngles().y, 90.0f, 1e-3f);
+    EXPECT_EQ(root.transform().localScale(), glm::vec3(2.0f));
+
+    auto* p = root.GetComponent<Probe>();
+    ASSERT_NE(p, nullptr);
+    EXPECT_TRUE(p->flag);
+    EXPECT_EQ(p->count, -7);
+    EXPECT_FLOAT_EQ(p->ratio, 0.25f);
+    EXPECT_EQ(p->title, "Big Spot");
+    EXPECT_EQ(p->species, Species::Trex);
+    EXPECT_EQ(p->otherSpecies, Species::Raptor);
+    EXPECT_EQ(p->size2, glm::vec2(1, 2));
+    EXPECT_EQ(p->offset, glm::vec3(4, 5, 6));
+    EXPECT_EQ(p->spin, glm::quat(1, 0, 0, 0));
+    EXPECT_FLOAT_EQ(p->tint.r, 1.0f);
+    EXPECT_NEAR(p->tint.a, 128.0f / 255.0f, 1e-6f);
+    EXPECT_EQ(p->shade, glm::vec4(0, 1, 0, 1));
+    EXPECT_EQ(p->numbers, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(p->triple, (std::array<float, 3>{0.5f, 1.5f, 2.5f}));
+    EXPECT_EQ(p->flags, (std::vector<bool>{true, false, true}));
+    EXPECT_FLOAT_EQ(p->upgrade.amount, 1.5f);
+    EXPECT_EQ(p->upgrade.cost, 0);
+    ASSERT_EQ(p->upgrades.size(), 2u);
+    EXPECT_EQ(p->upgrades[1].cost, 250);
+    EXPECT_EQ(p->sprite, "coin_icon");
+
+    // References, including forward ones to children listed after the component.
+    EXPECT_EQ(p->target.Get(), root.FindChild("Marker"));
+    EXPECT_EQ(p->deep.Get(), root.FindChild("Holder/Inner"));
+    GameObject* inner = root.FindChild("Holder/Inner");
+    ASSERT_NE(inner, nullptr);
+    EXPECT_EQ(p->other.Get(), inner->GetComponent<Probe>());
+    EXPECT_EQ(inner->GetComponent<Probe>()->other.Get(), p);  // "../..#Probe"
+    EXPECT_FALSE(inner->activeSelf());
+    EXPECT_FALSE(inner->GetComponent<Probe>()->enabled());
+
+    // Data assets: loaded once, shared, cycles allowed.
+    ASSERT_TRUE(p->data);
+    EXPECT_EQ(p->data->title, "first");
+    EXPECT_EQ(p->data->typeName(), "TestAsset");
+    ASSERT_TRUE(p->data->next);
+    EXPECT_EQ(p->data->next->next.Get(), p->data.Get());
+    EXPECT_EQ(&loader.LoadAsset("data/First.json"), p->data.Get());
+    EXPECT_EQ(p->data->upgrades.at(0).cost, 10);
+
+    // Template references are the cached templates.
+    EXPECT_EQ(p->prefab.Get(), loader.LoadTemplate("templates/Spot.json").Get());
+    EXPECT_EQ(p->data->prefab.Get(), p->prefab.Get());
+
+    // Properties go through their setter after the references are resolved.
+    EXPECT_EQ(p->speed(), 12);
+    EXPECT_TRUE(p->speedSetterSawTarget);
+    EXPECT_EQ(p->onClick.Count(), 2u);
+}
+
+TEST_F(ContentLoaderTest, NestedTemplatesAreCopiesWithTheirOwnReferencesAndOverrides) {
+    ContentLoader loader(kFixtures, registry);
+    TemplateRef level = loader.LoadTemplate("templates/Level.json");
+    const GameObject& root = *level;
+    ASSERT_EQ(root.childCount(), 3u);
+    GameObject* a = root.GetChild(0);
+    GameObject* b = root.GetChild(1);
+    GameObject* gate = root.GetChild(2);
+    EXPECT_EQ(a->name(), "Spot");
+    EXPECT_EQ(b->name(), "SpotB");
+    EXPECT_EQ(b->transform().localPosition(), glm::vec3(10, 0, 0));
+
+    // Each copy's internal references point into that copy.
+    for (GameObject* spot : {a, b}) {
+        auto* probe = spot->GetComponent<Probe>();
+        GameObject* ring = spot->FindChild("Ring");
+        ASSERT_NE(ring, nullptr);
+        EXPECT_EQ(probe->target.Get(), ring);
+        EXPECT_EQ(probe->other.Get(), probe);  // "/#Probe": the copy's root
+        EXPECT_EQ(ring->GetComponent<Probe>()->other.Get(), probe);
+    }
+    // Overrides change only the second copy; their references are the level's.
+    EXPECT_EQ(a->GetComponent<Probe>()->count, 10);
+    EXPECT_EQ(b->GetComponent<Probe>()->count, 99);
+    EXPECT_EQ(b->GetComponent<Probe>()->deep.Get(), gate);
+    EXPECT_TRUE(a->FindChild("Ring")->activeSelf());
+    EXPECT_FALSE(b->FindChild("Ring")->activeSelf());
+    EXPECT_EQ(b->FindChild("Ring")->layer(), 6);
+    EXPECT_EQ(b->FindChild("Ring")->GetComponent<Probe>()->title, "changed");
+    EXPECT_EQ(b->FindChild("Ring")->GetComponent<Probe>()->count, 1);
+    EXPECT_NE(b->FindChild("Extra"), nullptr);
+    // The level's own forward reference into the second copy.
+    EXPECT_EQ(root.GetComponent<Probe>()->target.Get(), b->FindChild("Ring"));
+}
+
+TEST_F(ContentLoaderTest, InstantiatedCopiesKeepInternalReferencesAndBindingsRunInOrder) {
+    World world;
+    ContentLoader loader(kFixtures, registry);
+    TemplateRef t = loader.LoadTemplate("templates/AllKinds.json");
+    GameObject* copy = world.Instantiate(*t);
+    auto* p = copy->GetComponent<Probe>();
+    GameObject* marker = copy->FindChild("Marker");
+    ASSERT_NE(marker, nullptr);
+    EXPECT_EQ(p->target.Get(), marker);
+    EXPECT_EQ(p->prefab.Get(), loader.LoadTemplate("templates/Spot.json").Get());
+    EXPECT_EQ(p->data.Get(), &loader.LoadAsset("data/First.json"));
+
+    p->onClick.Invoke();
+    EXPECT_FALSE(marker->activeSelf());
+    EXPECT_TRUE(t->FindChild("Marker")->activeSelf());  // the template is untouched
+    EXPECT_EQ(Notes(), (std::vector<std::string>{"Inner:second"}));
+
+    // A binding whose target is gone is skipped; the others still run.
+    marker->SetActive(true);
+    world.Destroy(copy->FindChild("Holder"));
+    world.Step(0.02f);
+    p->onClick.Invoke();
+    EXPECT_FALSE(marker->activeSelf());
+    EXPECT_EQ(Notes().size(), 1u);
+}
+
+TEST_F(ContentLoaderTest, SceneFileBuildsEveryRootBeforeAnyWakesUp) {
+    World world;
+    ContentLoader loader(kFixtures, registry);
+    loader.InstallSceneLoader(world);
+    auto op = world.LoadSceneAsync("Game");
+    world.Step(0.02f);
+    world.Step(0.02f);
+    ASSERT_TRUE(op->isDone);
+    ASSERT_FALSE(op->failed) << op->error;
+    Scene* scene = world.FindScene("Game");
+    ASSERT_NE(scene, nullptr);
+    ASSERT_EQ(scene->roots().size(), 3u);
+    GameObject* manager = scene->roots()[0].get();
+    GameObject* keeper = scene->roots()[1].get();
+    EXPECT_FLOAT_EQ(world.time().fixedDeltaTime, 0.05f);
+    EXPECT_EQ(manager->GetComponent<Probe>()->target.Get(), keeper->FindChild("Hand"));
+    auto* keeperProbe = keeper->GetComponent<Probe>();
+    EXPECT_EQ(keeperProbe->other.Get(), manager->GetComponent<Probe>());
+    EXPECT_EQ(keeperProbe->awakeCount, 1);
+    EXPECT_TRUE(keeperProbe->otherSetAtAwake);
+    EXPECT_FALSE(scene->roots()[2]->activeSelf());
+    EXPECT_EQ(scene->roots()[2]->GetComponent<Probe>()->awakeCount, 0);
+    manager->GetComponent<Probe>()->onClick.Invoke();
+    EXPECT_EQ(Notes(), (std::vector<std::string>{"Keeper:hello"}));
+}
+
+TEST_F(ContentLoaderTest, TheFixturesCheckClean) {
+    ContentLoader loader(kFixtures, registry);
+    auto problems = loader.CheckAll();
+    for (auto& p : problems) ADD_FAILURE() << p.Text();
+}
+
+TEST_F(ContentLoaderTest, MissingContentFolderSaysWhereItLooked) {
+    std::filesystem::path nowhere = std::filesystem::temp_directory_path() / "saurpark-no-such-content";
+    try {
+        ContentLoader loader(nowhere, registry);
+        FAIL() << "expected a ContentError";
+    } catch (const ContentError& e) {
+        EXPECT_NE(std::string(e.what()).find("content folder not found"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find(nowhere.string()), std::string::npos) << e.what();
+    }
+}
+
+// ---------------------------------------------------------------- bad input
+
+class TempContent {
+public:
+    explicit TempContent(const std::map<std::string, std::string>& files) {
+        static int counter = 0;
+        root_ = std::filesystem::temp_directory_path() /
+                ("saurpark-content-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+        std::filesystem::remove_all(root_);
+        for (auto& [name, text] : files) {
+            auto path = root_ / name;
+            std::filesystem::create_directories(path.parent_path());
+            std::ofstream(path) << text;
+        }
+        std::filesystem::create_directories(root_);
+    }
+    ~TempContent() { std::filesystem::remove_all(root_); }
+    const std::filesystem::path& root() const { return root_; }
+
+private:
+    std::filesystem::path root_;
+};
+
+struct BadCase {
+    const char* name;
+    std::string text;             // templates/T.json
+    std::string file;             // where the problem is
+    std::string jsonPath;
+    std::string message;          // part of the message
+};
+
+const std::map<std::string, std::string> kHelpers = {
+    {"templates/Broken.json", R"({"name": "Broken", "components": [{"type": "Probe", "bogus": 1}]})"},
+    {"templates/Loop.json", R"({"name": "Loop", "children": [{"template": "templates/Loop.json"}]})"},
+    {"data/Wrong.json", R"({"type": "Nothing"})"},
+};
+
+class BadContentTest : public ContentLoaderTest, public ::testing::WithParamInterface<BadCase> {};
+
+TEST_P(BadContentTest, IsALoadErrorNamingFilePathAndExpectation) {
+    const BadCase& c = GetParam();
+    auto files = kHelpers;
+    files["templates/T.json"] = c.text;
+    TempContent content(files);
+    ContentLoader loader(content.root(), registry);
+    try {
+        loader.LoadTemplate("templates/T.json");
+        FAIL() << "expected a ContentError";
+    } catch (const ContentError& e) {
+        bool found = false;
+        for (auto& p : e.problems())
+            found = found || (p.file == c.file && p.jsonPath == c.jsonPath && p.message.find(c.message) != std::string::npos);
+        EXPECT_TRUE(found) << "got:\n" << e.what();
+        std::string first = e.problems().front().Text();
+        EXPECT_NE(first.find(e.problems().front().file), std::string::npos);
+    }
+    // Nothing of the failed load is kept: the next attempt fails the same way.
+    EXPECT_THROW(loader.LoadTemplate("templates/T.json"), ContentError);
+}
+
+const std::string kChildren = R"("children": [{"name": "A"}, {"name": "B"}, {"name": "C"}, )";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadContentTest,
+    ::testing::Values(
+        BadCase{"MalformedJson", "{\"name\": \"T\",\n \"components\": [}", "templates/T.json", "", "malformed JSON at line 2"},
+        BadCase{"UnknownComponent", R"({"components": [{"type": "Nope"}]})", "templates/T.json", "/components/0/type",
+                "unknown component type \"Nope\""},
+        BadCase{"UnknownField", R"({"components": [{"type": "Probe", "cots": 3}]})", "templates/T.json",
+                "/components/0/cots", "unknown field \"cots\" of Probe"},
+        BadCase{"WrongKind", "{" + kChildren + R"({"components": [{"type": "Probe", "count": "abc"}]}]})",
+                "templates/T.json", "/children/3/components/0/count", "expected an integer, got \"abc\""},
+        BadCase{"WrongKindInList", R"({"components": [{"type": "Probe", "upgrades": [{"cost": 1}, {"cost": 1.5}]}]})",
+                "templates/T.json", "/components/0/upgrades/1/cost", "expected an integer, got 1.5"},
+        BadCase{"FixedArraySize", R"({"components": [{"type": "Probe", "triple": [1, 2]}]})", "templates/T.json",
+                "/components/0/triple", "expected a list of 3"},
+        BadCase{"UnknownEnumName", R"({"components": [{"type": "Probe", "species": "Dodo"}]})", "templates/T.json",
+                "/components/0/species", "expected one of Species Brachiosaurus, Trex, Raptor"},
+        BadCase{"ReferenceToNothing", R"({"components": [{"type": "Probe", "target": "Missing"}]})", "templates/T.json",
+                "/components/0/target", "reference \"Missing\" names no object"},
+        BadCase{"ReferenceWithoutTheComponent",
+                R"({"components": [{"type": "Probe", "other": "A"}], "children": [{"name": "A"}]})", "templates/T.json",
+                "/components/0/other", "A has no a component of the field's type"},
+        BadCase{"ReferenceLeavingTheTemplate", R"({"components": [{"type": "Probe", "target": ".."}]})",
+                "templates/T.json", "/components/0/target", "names no object"},
+        BadCase{"UnknownMethod",
+                R"({"components": [{"type": "Probe", "onClick": [{"target": ".", "method": "Nope.Do"}]}]})",
+                "templates/T.json", "/components/0/onClick/0/method", "unknown method \"Nope.Do\""},
+        BadCase{"WrongArgumentKind",
+                R"({"components": [{"type": "Probe", "onClick": [{"target": ".", "method": "GameObject.SetActive", "argument": 1}]}]})",
+                "templates/T.json", "/components/0/onClick/0/argument", "expected true or false"},
+        BadCase{"MissingAssetFile", R"({"components": [{"type": "Probe", "data": "data/None.json"}]})",
+                "templates/T.json", "/components/0/data", "no such file data/None.json"},
+        BadCase{"UnknownAssetType", R"({"components": [{"type": "Probe", "data": "data/Wrong.json"}]})",
+                "data/Wrong.json", "/type", "unknown data asset type \"Nothing\""},
+        BadCase{"BrokenNestedTemplate", R"({"children": [{"template": "templates/Broken.json"}]})",
+                "templates/Broken.json", "/components/0/bogus", "unknown field \"bogus\""},
+        BadCase{"TemplateContainingItself", R"({"children": [{"template": "templates/Loop.json"}]})",
+                "templates/Loop.json", "/children/0/template", "contains itself"},
+        BadCase{"OverrideOfNothing",
+                R"({"children": [{"template": "templates/Broken.json", "overrides": [{"path": "Nope", "values": {}}]}]})",
+                "templates/T.json", "/children/0/overrides/0/path", "no object \"Nope\""},
+        BadCase{"UnknownLayer", R"({"layer": "Lava"})", "templates/T.json", "/layer", "expected a layer number or a layer name"},
+        BadCase{"LayerOutOfRange", R"({"layer": 40})", "templates/T.json", "/layer", "from 0 to 31"},
+        BadCase{"UnknownObjectKey", R"({"name": "T", "colour": 1})", "templates/T.json", "/colour",
+                "unknown key \"colour\" of an object entry"},
+        BadCase{"FileOutsideTheContent", R"({"components": [{"type": "Probe", "prefab": "../x.json"}]})",
+                "templates/T.json", "/components/0/prefab", "outside the content folder"}),
+    [](const ::testing::TestParamInfo<BadCase>& info) { return std::string(info.param.name); });
+
+TEST_F(ContentLoaderTest, EveryProblemOfAFileIsReported) {
+    TempContent content(std::map<std::string, std::string>{{"templates/T.json",
+                          R"({"components": [{"type": "Probe", "count": "x", "ratio": "y", "target": "Gone"}, {"type": "Nope"}]})"}});
+    ContentLoader loader(content.root(), registry);
+    try {
+        loader.LoadTemplate("templates/T.json");
+        FAIL();
+    } catch (const ContentError& e) {
+        std::vector<std::string> paths;
+        for (auto& p : e.problems()) paths.push_back(p.jsonPath);
+        EXPECT_EQ(paths, (std::vector<std::string>{"/components/0/count", "/components/0/ratio", "/components/1/type",
+                                                   "/components/0/target"}));
+    }
+}
+
+TEST_F(ContentLoaderTest, AFailedSceneLeavesNothingBehindAndKeepsNoHalfLoadedAssets) {
+    TempContent content({{"scenes/Bad.json", R"({"objects": [{"name": "Ok", "components": [{"type": "Probe", "data": "data/A.json"}]},
+                                                    {"name": "Bad", "components": [{"type": "Probe", "target": "/Nobody"}]}]})"},
+                         {"data/A.json", R"({"type": "TestAsset", "title": "a"})"}});
+    World world;
+    ContentLoader loader(content.root(), registry);
+    loader.InstallSceneLoader(world);
+    LogCapture log;
+    auto op = world.LoadSceneAsync("Bad");
+    world.Step(0.02f);
+    EXPECT_TRUE(op->isDone);
+    EXPECT_TRUE(op->failed);
+    EXPECT_NE(op->error.find("scenes/Bad.json: /objects/1/components/0/target"), std::string::npos) << op->error;
+    EXPECT_EQ(world.FindScene("Bad"), nullptr);
+    EXPECT_EQ(world.Find("Ok"), nullptr);
+
+    // Direct loads into an open scene add nothing on failure either.
+    Scene& main = world.ActiveScene();
+    size_t before = main.roots().size();
+    EXPECT_THROW(loader.LoadScene(main, "scenes/Bad.json"), ContentError);
+    EXPECT_EQ(main.roots().size(), before);
+    // The asset loaded during the failed load was dropped with it and loads afresh.
+    EXPECT_EQ(loader.LoadAsset<TestAsset>("data/A.json")->title, "a");
+}
+
+TEST_F(ContentLoaderTest, CheckAllReportsEveryBrokenFile) {
+    TempContent content({{"templates/Good.json", R"({"name": "Good"})"},
+                         {"templates/Bad.json", R"({"name": "Bad", "components": [{"type": "Nope"}]})"},
+                         {"data/Bad.json", R"({"type": "TestAsset", "level": true})"},
+                         {"scenes/Bad.json", R"({"objects": [{"template": "templates/Missing.json"}]})"},
+                         {"notes.txt", "not content"}});
+    ContentLoader loader(content.root(), registry);
+    auto problems = loader.CheckAll();
+    std::vector<std::string> texts;
+    for (auto& p : problems) texts.push_back(p.Text());
+    ASSERT_EQ(texts.size(), 3u) << ::testing::PrintToString(texts);
+    EXPECT_NE(texts[0].find("data/Bad.json: /level: expected an integer, got true"), std::string::npos) << texts[0];
+    EXPECT_NE(texts[1].find("scenes/Bad.json: /objects/0/template: no such file templates/Missing.json"), std::string::npos)
+        << texts[1];
+    EXPECT_NE(texts[2].find("templates/Bad.json: /components/0/type: unknown component type"), std::string::npos) << texts[2];
+}
+
+TEST_F(ContentLoaderTest, LayerNamesComeFromLayersJson) {
+    ContentLoader loader(kFixtures, registry);
+    EXPECT_EQ(Layers::NameToLayer("Floor"), 6);
+    EXPECT_EQ(Layers::LayerToName(3), "Wild");
+    EXPECT_EQ(Layers::NameToLayer("Default"), 0);
+    EXPECT_EQ(Layers::NameToLayer("Lava"), -1);
+    EXPECT_EQ(Layers::Mask({"Wild", "Floor"}), (1 << 3) | (1 << 6));
+    EXPECT_THROW(Layers::Set(32, "Far"), std::out_of_range);
+}
+
+}  // namespace
+}  // namespace engine
