@@ -1,16 +1,11 @@
 #include "engine/physics/BoxCollider.h"
 
-#include "engine/scene/Transform.h"
-
 namespace engine {
 
 ColliderShape BoxCollider::WorldShape() const {
-    const Transform& t = transform();
-    ColliderShape s;
-    s.kind = ColliderShape::Kind::Box;
-    s.position = t.TransformPoint(center);
-    s.rotation = t.rotation();
-    s.halfExtents = glm::abs(size * t.lossyScale()) * 0.5f;
+    glm::vec3 scale;
+    ColliderShape s = PlacedShape(ColliderShape::Kind::Box, center, scale);
+    s.halfExtents = glm::abs(size) * scale * 0.5f;
     return s;
 }
 

@@ -57,6 +57,11 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
+protected:
+    // A shape of this kind at `center` (local space) with the object's world
+    // rotation; `scale` receives the object's world scale, made positive.
+    ColliderShape PlacedShape(ColliderShape::Kind kind, const glm::vec3& center, glm::vec3& scale) const;
+
 private:
     friend class PhysicsWorld;
     ColliderProxy* proxy_ = nullptr;

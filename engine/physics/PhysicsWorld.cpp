@@ -117,7 +117,10 @@ struct TriggerEvent {
 }  // namespace
 
 struct PhysicsWorld::Impl {
-    explicit Impl(World& w) : world(w), dispatcher(&config), collisionWorld(&dispatcher, &broadphase, &config) {}
+    explicit Impl(World& w) : world(w), dispatcher(&config), collisionWorld(&dispatcher, &broadphase, &config) {
+        // Moving a volume must not search for broadphase pairs: none are kept.
+        broadphase.m_deferedcollide = true;
+    }
 
     struct Pair {
         uint64_t key;
@@ -278,7 +281,9 @@ struct PhysicsWorld::Impl {
 
     void Step() {
         SyncAll();
-        collisionWorld.computeOverlappingPairs();
+        // The broadphase keeps no pairs, so its pair pass is skipped; its
+        // trees are still tidied a little every step.
+        for (auto& set : broadphase.m_sets) set.optimizeIncremental(1 + set.m_leaves / 64);
         FindPairs();
 
         events.clear();

@@ -1,18 +1,13 @@
 #include "engine/physics/SphereCollider.h"
 
+#include <algorithm>
 #include <cmath>
-
-#include "engine/scene/Transform.h"
 
 namespace engine {
 
 ColliderShape SphereCollider::WorldShape() const {
-    const Transform& t = transform();
-    glm::vec3 scale = glm::abs(t.lossyScale());
-    ColliderShape s;
-    s.kind = ColliderShape::Kind::Sphere;
-    s.position = t.TransformPoint(center);
-    s.rotation = t.rotation();
+    glm::vec3 scale;
+    ColliderShape s = PlacedShape(ColliderShape::Kind::Sphere, center, scale);
     s.radius = std::abs(radius) * std::max({scale.x, scale.y, scale.z});
     return s;
 }
