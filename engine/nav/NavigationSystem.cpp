@@ -443,7 +443,7 @@ struct NavigationSystem::Impl {
     }
 
     static bool TouchesTiles(const ObstacleFootprint& f, const std::set<TileKey>& tiles, float tw) {
-        const float r = glm::length(glm::vec2(f.half.x, f.half.z));
+        const float r = glm::length(glm::vec2(f.half.x, f.half.z)) + 1.0f;
         const int x0 = static_cast<int>(std::floor((f.center.x - r) / tw)), x1 = static_cast<int>(std::floor((f.center.x + r) / tw));
         const int z0 = static_cast<int>(std::floor((f.center.z - r) / tw)), z1 = static_cast<int>(std::floor((f.center.z + r) / tw));
         for (int x = x0; x <= x1; ++x)
@@ -469,8 +469,12 @@ struct NavigationSystem::Impl {
         o.placed = false;
     }
 
-    void Carve(ObstacleSlot& o, const ObstacleFootprint& f) {
-        o.carved = f;
+    void Carve(ObstacleSlot& o, const ObstacleFootprint& carved) {
+        o.carved = carved;
+        // Carved like walls are baked: kept an agent radius away.
+        ObstacleFootprint f = carved;
+        f.half.x += builtSettings.agentRadius;
+        f.half.z += builtSettings.agentRadius;
         o.placed = true;
         meshChanged = true;
         auto add = [&](auto&& call) {
