@@ -456,8 +456,9 @@ struct NavigationSystem::Impl {
 
     void PumpTileCache() {
         bool upToDate = false;
-        for (int i = 0; i < 1024 && !upToDate; ++i)
-            if (dtStatusFailed(tileCache->update(0.0f, nav, &upToDate))) break;
+        // A failed step (a tile that was rebaked under an obstacle) still
+        // moves the queue on, so keep going until it is empty.
+        for (int i = 0; i < 4096 && !upToDate; ++i) tileCache->update(0.0f, nav, &upToDate);
     }
 
     void Uncarve(ObstacleSlot& o) {
@@ -663,6 +664,19 @@ struct NavigationSystem::Impl {
     void RequestTarget(AgentSlot& s) {
         s.arrived = false;
         s.failed = false;
+        if (!query->isValidPolyRef(s.targetRef, crowd->getFilter(s.applied.filter))) {
+            // The destination's tile was rebaked since it was set.
+            dtPolyRef ref = 0;
+            glm::vec3 point;
+            if (!Nearest(s.target, DestinationExtents(*s.agent), s.agent->areaMask, ref, point)) {
+                s.failed = true;
+                s.requested = s.needsRequest = false;
+                crowd->resetMoveTarget(s.crowd);
+                return;
+            }
+            s.targetRef = ref;
+            s.meshTarget = point;
+        }
         if (s.agent->isStopped) {
             s.needsRequest = true;
             s.requested = false;
@@ -772,17 +786,7 @@ struct NavigationSystem::Impl {
                     const glm::vec3 p(ag->npos[0], ag->npos[1], ag->npos[2]);
                     if (!Place(s, p, true)) TakeOffMesh(s);
                 } else if (s.hasTarget && !s.failed && !query->isValidPolyRef(s.targetRef, crowd->getFilter(ag->params.queryFilterType))) {
-                    // The destination's polygon was rebuilt: find it again.
-                    dtPolyRef ref = 0;
-                    glm::vec3 point;
-                    if (Nearest(s.target, DestinationExtents(*s.agent), s.agent->areaMask, ref, point)) {
-                        s.targetRef = ref;
-                        s.meshTarget = point;
-                        RequestTarget(s);
-                    } else {
-                        s.failed = true;
-                        crowd->resetMoveTarget(s.crowd);
-                    }
+                    RequestTarget(s);
                 } else if (s.hasTarget && s.arrived && ag->corridor.getLastPoly() != s.targetRef) {
                     // A new route may now lead closer to a destination only partly reached.
                     RequestTarget(s);
