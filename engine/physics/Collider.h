@@ -47,6 +47,8 @@ public:
     // True for a collider that moves on purpose: a character controller or a
     // collider of a Rigidbody.
     virtual bool IsCharacterController() const { return false; }
+    // A character controller is always solid, whatever isTrigger says.
+    bool ActsAsTrigger() const { return isTrigger && !IsCharacterController(); }
 
     // The volume as it stands now (computed from the transform).
     virtual ColliderShape WorldShape() const = 0;

@@ -1,27 +1,13 @@
 #include "engine/physics/LayerMask.h"
 
 #include "engine/base/Log.h"
+#include "engine/content/Layers.h"
 
 namespace engine {
 
-namespace {
-LayerMask::Names& CurrentNames() {
-    static LayerMask::Names names;
-    return names;
-}
-}  // namespace
+int LayerMask::NameToLayer(std::string_view name) { return Layers::NameToLayer(name); }
 
-void LayerMask::SetNames(Names names) { CurrentNames() = std::move(names); }
-
-int LayerMask::NameToLayer(std::string_view name) {
-    if (auto& n = CurrentNames(); n.nameToLayer) return n.nameToLayer(name);
-    return name == "Default" ? 0 : -1;
-}
-
-std::string LayerMask::LayerToName(int layer) {
-    if (auto& n = CurrentNames(); n.layerToName) return n.layerToName(layer);
-    return layer == 0 ? "Default" : "";
-}
+std::string LayerMask::LayerToName(int layer) { return Layers::LayerToName(layer); }
 
 LayerMask LayerMask::GetMask(std::initializer_list<std::string_view> names) {
     LayerMask mask;

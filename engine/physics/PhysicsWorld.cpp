@@ -75,7 +75,7 @@ bool HitsTriggers(QueryTriggerInteraction t) {
 
 // Whether a query with this mask and trigger rule sees the collider.
 bool QuerySees(const ColliderProxy& p, int layerMask, bool triggers) {
-    return (triggers || !p.owner->isTrigger) && LayerInMask(p.owner->gameObject().layer(), layerMask);
+    return (triggers || !p.owner->ActsAsTrigger()) && LayerInMask(p.owner->gameObject().layer(), layerMask);
 }
 
 GameObject* FindBodyObject(const Collider& c) {
@@ -211,7 +211,7 @@ struct PhysicsWorld::Impl {
 
     bool PairCounts(const ColliderProxy& a, const ColliderProxy& b) const {
         if (&a == &b) return false;
-        if (!a.owner->isTrigger && !b.owner->isTrigger) return false;
+        if (!a.owner->ActsAsTrigger() && !b.owner->ActsAsTrigger()) return false;
         if (!a.mover && !b.mover) return false;
         GameObject& oa = a.owner->gameObject();
         GameObject& ob = b.owner->gameObject();
@@ -270,7 +270,7 @@ struct PhysicsWorld::Impl {
         };
         if (!e.a->IsAlive() || !e.b->IsAlive()) return;
         // The trigger's side hears first.
-        bool bFirst = e.b->isTrigger && !e.a->isTrigger;
+        bool bFirst = e.b->ActsAsTrigger() && !e.a->ActsAsTrigger();
         Collider& first = bFirst ? *e.b : *e.a;
         Collider& second = bFirst ? *e.a : *e.b;
         sendSide(first, bFirst ? e.bodyB : e.bodyA, second);
@@ -425,7 +425,7 @@ struct PhysicsWorld::Impl {
 
     // Colliders a character controller is blocked by.
     static bool Blocks(const ColliderProxy& self, const ColliderProxy& other) {
-        if (&self == &other || other.owner->isTrigger || other.mover) return false;
+        if (&self == &other || other.owner->ActsAsTrigger() || other.mover) return false;
         GameObject& os = self.owner->gameObject();
         GameObject& oo = other.owner->gameObject();
         return &os != &oo && Physics::LayersCollide(os.layer(), oo.layer());

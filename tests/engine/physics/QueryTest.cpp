@@ -2,6 +2,7 @@
 
 #include "PhysicsTestScene.h"
 #include "engine/base/Log.h"
+#include "engine/content/Layers.h"
 #include "engine/physics/LayerMask.h"
 
 namespace engine::test {
@@ -146,8 +147,8 @@ TEST_F(OverlapTest, MasksByNumberAndByNameAndTriggerChoice) {
     dinos[0]->gameObject().SetLayer(13);
     dinos[1]->gameObject().SetLayer(9);
     dinos[2]->isTrigger = true;
-    LayerMask::SetNames({[](std::string_view n) { return n == "Tamed" ? 13 : n == "Caged" ? 9 : -1; },
-                         [](int l) { return std::string(l == 13 ? "Tamed" : l == 9 ? "Caged" : ""); }});
+    Layers::Set(13, "Tamed");
+    Layers::Set(9, "Caged");
     std::array<Collider*, 8> buffer{};
     EXPECT_EQ(Physics::OverlapSphereNonAlloc({0, 0, 0}, 20.0f, buffer, LayerMask::GetMask({"Tamed", "Caged"})), 2);
     EXPECT_EQ(Physics::OverlapSphereNonAlloc({0, 0, 0}, 20.0f, buffer, LayerMask::FromLayer(13)), 1);
@@ -165,7 +166,7 @@ TEST_F(OverlapTest, MasksByNumberAndByNameAndTriggerChoice) {
     }
     EXPECT_EQ(LayerMask::NameToLayer("Caged"), 9);
     EXPECT_EQ(LayerMask::LayerToName(13), "Tamed");
-    LayerMask::SetNames({});
+    Layers::Reset();
 }
 
 }  // namespace

@@ -190,3 +190,22 @@ TEST_F(PhysicsScene, CharacterControllerCountsAsAMoverAndItsBodyPartsDoNotMeetEa
 
 }  // namespace
 }  // namespace engine::test
+
+namespace engine::test {
+namespace {
+
+TEST_F(PhysicsScene, ColliderStartsAndStopsBeingAMoverWithItsBody) {
+    Box("Spot", {0, 0, 0}, {2, 2, 2}, true);
+    auto* coin = Sphere("Coin", {0.5f, 0, 0}, 0.5f);
+    StepPhysics();
+    EXPECT_TRUE(Take().empty());  // a static collider in a trigger says nothing
+    auto* body = coin->gameObject().AddComponent<Rigidbody>();
+    StepPhysics();
+    EXPECT_EQ(Take().front(), "Spot Enter Coin");
+    body->SetEnabled(false);
+    StepPhysics();
+    EXPECT_EQ(Take(), (Lines{"Spot Exit Coin", "Coin Exit Spot"}));
+}
+
+}  // namespace
+}  // namespace engine::test
