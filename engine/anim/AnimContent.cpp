@@ -3,6 +3,9 @@
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/content/ComponentRegistry.h"
+#include "engine/content/ContentError.h"
+
+#include <stdexcept>
 
 namespace engine {
 
@@ -47,7 +50,15 @@ void RegisterAnimContent(ComponentRegistry& registry) {
         .Field("transitions", &AnimatorLayer::transitions);
     registry.Asset<AnimatorController>("AnimatorController")
         .Field("parameters", &AnimatorController::parameters)
-        .Field("layers", &AnimatorController::layers);
+        // Set once the parameters are read, so the machine is checked at load.
+        .Setter<std::vector<AnimatorLayer>>("layers", [](AnimatorController& c, const std::vector<AnimatorLayer>& layers) {
+            c.layers = layers;
+            try {
+                c.Compile();
+            } catch (const FieldError& e) {
+                throw std::runtime_error(e.jsonPath() + ": " + e.what());
+            }
+        });
     registry.Component<Animator>("Animator")
         .Field("controller", &Animator::controller)
         .Field("speed", &Animator::speed)

@@ -1,0 +1,65 @@
+#include "engine/render/RenderSystem.h"
+
+#include <algorithm>
+
+#include "engine/render/Camera.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/Renderer.h"
+
+namespace engine {
+
+namespace {
+template <class T> void AddOnce(std::vector<T*>& list, T& item) {
+    if (std::find(list.begin(), list.end(), &item) == list.end()) list.push_back(&item);
+}
+}  // namespace
+
+RenderSystem::RenderSystem(World&) { order = -100; }
+
+void RenderSystem::Add(Renderer& r) { AddOnce(renderers_, r); }
+void RenderSystem::Remove(Renderer& r) { std::erase(renderers_, &r); }
+void RenderSystem::Add(Camera& c) { AddOnce(cameras_, c); }
+void RenderSystem::Remove(Camera& c) { std::erase(cameras_, &c); }
+void RenderSystem::Add(ParticleSystem& p) { AddOnce(particles_, p); }
+void RenderSystem::Remove(ParticleSystem& p) { std::erase(particles_, &p); }
+
+Camera* RenderSystem::MainCamera() const {
+    for (Camera* c : cameras_)
+        if (c->CompareTag("MainCamera")) return c;
+    return nullptr;
+}
+
+std::vector<Camera*> RenderSystem::CamerasByDepth() const {
+    std::vector<Camera*> out = cameras_;
+    std::stable_sort(out.begin(), out.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    return out;
+}
+
+void RenderSystem::FrameUpdate(float dt) {
+    for (ParticleSystem* p : std::vector<ParticleSystem*>(particles_)) p->Simulate(dt);
+}
+
+void RenderSystem::UpdateVisibility() {
+    struct View {
+        Frustum frustum;
+        const Camera* camera;
+    };
+    std::vector<View> views;
+    for (const Camera* c : cameras_) views.push_back({c->frustum(), c});
+    // Visibility handlers may switch renderers on or off; walk a copy and
+    // skip those that left the list on the way.
+    for (Renderer* r : std::vector<Renderer*>(renderers_)) {
+        if (!r->isActiveAndEnabled()) continue;
+        const Bounds b = r->bounds();
+        const int layer = r->gameObject().layer();
+        bool seen = false;
+        for (const auto& v : views)
+            if (v.camera->CullsLayer(layer) && v.frustum.Intersects(b)) {
+                seen = true;
+                break;
+            }
+        r->SetVisible(seen);
+    }
+}
+
+}  // namespace engine
