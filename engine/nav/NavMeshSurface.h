@@ -2,7 +2,7 @@
 // NavMeshSurface: marks the box footprint of its object as ground of one
 // navigation area. The box (center, size) is in the object's local space, so
 // it follows the object's position, rotation and scale. Its top faces become
-// walkable mesh at the next bake; an "Not Walkable" surface cuts a hole.
+// walkable mesh at the next bake; a "Not Walkable" surface cuts a hole.
 // Where two surfaces meet at the same height the higher area number wins.
 #include <string>
 
