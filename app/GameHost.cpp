@@ -1,0 +1,79 @@
+#include "app/GameHost.h"
+
+#include <chrono>
+
+#include "app/ContentSetup.h"
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
+#include "engine/platform/Analytics.h"
+#include "engine/platform/DataFolder.h"
+#include "engine/platform/FakeWallClock.h"
+#include "engine/platform/Notifications.h"
+#include "engine/platform/Preferences.h"
+#include "engine/platform/WallClock.h"
+
+namespace app {
+
+std::filesystem::path GameHost::DefaultContentDir() {
+    if (const char* env = std::getenv("SAURPARK_CONTENT_DIR"); env && *env) return env;
+    return std::filesystem::path(SAURPARK_SOURCE_DIR) / "content";
+}
+
+GameHost::GameHost(HostOptions options) : options_(std::move(options)) {
+    if (options_.contentDir.empty()) options_.contentDir = DefaultContentDir();
+
+    dataFolder_ = engine::DataFolder::Resolve(options_.dataDir);
+    engine::DataFolder::Set(dataFolder_);
+    engine::DataFolder::Ensure();
+
+    if (options_.clockStart) {
+        fakeClock_ = engine::WallClock::UseFake(*options_.clockStart);
+    } else {
+        engine::WallClock::UseReal();
+    }
+    uint64_t seed = options_.seed;
+    if (seed == 0) seed = static_cast<uint64_t>(engine::WallClock::UtcTicks());
+    engine::Random::InitState(seed);
+
+    engine::Preferences::OpenInDataFolder();
+    engine::Analytics::UseDataFolder();
+    engine::Notifications::UseDataFolder();
+
+    RegisterAllContent(engine::ComponentRegistry::Global());
+    world_ = std::make_unique<engine::World>();
+    content_ = std::make_unique<engine::ContentLoader>(options_.contentDir);
+    content_->InstallSceneLoader(*world_);
+    world_->LoadSceneAsync(options_.startScene, engine::LoadSceneMode::Single);
+}
+
+GameHost::~GameHost() {
+    // The world goes first: its objects refer to templates the loader owns.
+    world_.reset();
+    content_.reset();
+    engine::Preferences::Close();
+    if (fakeClock_) engine::WallClock::UseReal();
+}
+
+void GameHost::Step(float dt) {
+    if (fakeClock_) fakeClock_->Advance(dt);
+    world_->Step(dt);
+    engine::Notifications::DeliverDue();
+}
+
+void GameHost::Pause() {
+    world_->SendApplicationPause(true);
+    engine::Preferences::OnApplicationPause(true);
+}
+
+void GameHost::Resume() { world_->SendApplicationPause(false); }
+void GameHost::FocusLost() { world_->SendApplicationFocus(false); }
+void GameHost::FocusGained() { world_->SendApplicationFocus(true); }
+
+void GameHost::Quit() {
+    if (quit_) return;
+    quit_ = true;
+    world_->SendApplicationQuit();
+    engine::Preferences::OnApplicationQuit();
+}
+
+}  // namespace app

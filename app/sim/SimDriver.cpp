@@ -1,0 +1,150 @@
+#include "app/sim/SimDriver.h"
+
+#include <cmath>
+#include <fstream>
+
+#include "engine/base/Log.h"
+#include "engine/base/StateReport.h"
+#include "engine/platform/FakeWallClock.h"
+#include "engine/platform/PreferencesJson.h"
+#include "engine/platform/Preferences.h"
+#include "engine/platform/ads/AdsManager.h"
+
+namespace app {
+
+using nlohmann::json;
+
+SimDriver::SimDriver(SimOptions options, std::vector<SimCommand> script)
+    : options_(std::move(options)), script_(std::move(script)) {
+    if (options_.fps <= 0) throw SimFailure("--fps must be positive");
+    options_.host.headless = true;
+    host_ = std::make_unique<GameHost>(options_.host);
+    input_ = MakeCanvasInput();
+}
+
+SimDriver::~SimDriver() = default;
+
+double SimDriver::time() const { return host_->world().time().time; }
+
+void SimDriver::Run() {
+    const float dt = 1.0f / static_cast<float>(options_.fps);
+    std::ofstream trace;
+    if (!options_.trace.empty()) {
+        trace.open(options_.trace, std::ios::trunc);
+        if (!trace) throw SimFailure("cannot write the trace " + options_.trace.string());
+    }
+    int lastTraceSecond = -1;
+    while (!host_->quitting()) {
+        // Commands due now run before the frame that follows them.
+        while (next_ < script_.size() && script_[next_].at <= time() + 1e-9) {
+            Execute(script_[next_++]);
+            if (host_->quitting()) break;
+        }
+        if (host_->quitting() || time() >= options_.seconds - 1e-9) break;
+        StepWalk();
+        host_->Step(dt);
+        if (trace.is_open() && static_cast<int>(std::floor(time())) > lastTraceSecond) {
+            lastTraceSecond = static_cast<int>(std::floor(time()));
+            trace << State().dump() << "\n";
+        }
+    }
+    if (!options_.dump.empty()) WriteJson(options_.dump, State());
+}
+
+void SimDriver::Execute(const SimCommand& c) {
+    using K = SimCommand::Kind;
+    switch (c.kind) {
+        case K::Joystick:
+            walk_.active = false;
+            input_->Joystick(*host_, c.x, c.z);
+            break;
+        case K::Tap:
+            if (!input_->Tap(*host_, c.text))
+                throw SimFailure("script line " + std::to_string(c.line) + ": no UI object \"" + c.text + "\" to tap");
+            break;
+        case K::Press:
+        case K::Drag:
+        case K::Release:
+            input_->Pointer(*host_, c.kind, c.screenX, c.screenY, c.pointer);
+            break;
+        case K::App:
+            if (c.text == "pause") host_->Pause();
+            else if (c.text == "resume") host_->Resume();
+            else if (c.text == "focus-lost") host_->FocusLost();
+            else if (c.text == "focus-gained") host_->FocusGained();
+            else if (c.text == "quit") host_->Quit();
+            break;
+        case K::Clock:
+            if (!host_->fakeClock())
+                throw SimFailure("script line " + std::to_string(c.line) + ": the wall clock is real; pass --clock");
+            host_->fakeClock()->Advance(c.amount);
+            break;
+        case K::Ads: {
+            auto& ads = engine::AdsManager::Instance();
+            if (c.adsReady) ads.SetRewardedReady(*c.adsReady);
+            if (c.text == "watched") ads.SetRewardedOutcome(engine::RewardedOutcome::Watched);
+            if (c.text == "closed") ads.SetRewardedOutcome(engine::RewardedOutcome::Closed);
+            break;
+        }
+        case K::WalkTo:
+            walk_ = {true, c.text, c.amount, time(), c.line};
+            StepWalk();
+            break;
+        case K::Dump:
+            WriteJson(c.text, State());
+            break;
+    }
+}
+
+// Steers the joystick straight at the object, one frame at a time, until the
+// keeper is close enough.
+void SimDriver::StepWalk() {
+    if (!walk_.active) return;
+    engine::World& w = host_->world();
+    engine::GameObject* target = w.Find(walk_.object);
+    if (!target)
+        throw SimFailure("script line " + std::to_string(walk_.line) + ": walk-to: no active object \"" + walk_.object + "\"");
+    engine::GameObject* keeper = nullptr;
+    for (auto* t : w.FindObjectsOfType<engine::Transform>())
+        if (t->gameObject().CompareTag("Player")) {
+            keeper = &t->gameObject();
+            break;
+        }
+    if (!keeper) throw SimFailure("script line " + std::to_string(walk_.line) + ": walk-to: there is no keeper (tag \"Player\")");
+    glm::vec3 d = target->transform().position() - keeper->transform().position();
+    d.y = 0.0f;
+    float dist = glm::length(d);
+    if (dist <= walk_.within) {
+        walk_.active = false;
+        input_->Joystick(*host_, 0.0f, 0.0f);
+        return;
+    }
+    if (time() - walk_.startedAt > 60.0)
+        throw SimFailure("script line " + std::to_string(walk_.line) + ": walk-to \"" + walk_.object +
+                         "\": still " + std::to_string(dist) + " away after 60 s");
+    input_->Joystick(*host_, d.x / dist, d.z / dist);
+}
+
+json SimDriver::State() { return StateOf(*host_); }
+
+json SimDriver::StateOf(GameHost& host) {
+    engine::World& w = host.world();
+    json j = json::object();
+    j["time"] = w.time().time;
+    j["frame"] = w.time().frameCount;
+    j["prefs"] = engine::PreferencesJson::Dump(engine::Preferences::Store()->Snapshot());
+    json log = json::array();
+    for (auto& line : engine::Log::Errors()) log.push_back(line.text);
+    j["log"] = log;
+    // Each subsystem reports its own part ("cash", "currentLevel", "keeper", "scene", ...).
+    for (auto& [name, value] : engine::StateReport::Collect().items()) j[name] = value;
+    return j;
+}
+
+void SimDriver::WriteJson(const std::filesystem::path& file, const json& j) {
+    std::ofstream out(file, std::ios::trunc);
+    if (!out) throw SimFailure("cannot write " + file.string());
+    out << j.dump(2) << "\n";
+}
+
+}  // namespace app
