@@ -81,11 +81,11 @@ public:
     }
 
     // A scene file's root objects, each a template root of its own.
-    std::vector<std::unique_ptr<GameObject>> BuildScene(const nlohmann::json& doc, float& fixedDeltaTime) {
-        std::vector<std::unique_ptr<GameObject>> roots;
+    // roots must outlive Finish(): the references are resolved against it.
+    void BuildScene(const nlohmann::json& doc, std::vector<std::unique_ptr<GameObject>>& roots, float& fixedDeltaTime) {
         if (!doc.is_object() || !doc.contains("objects")) {
             Problem(path_, "expected a scene {\"objects\": [...]}");
-            return roots;
+            return;
         }
         CheckKeys(doc, kSceneKeys, "a scene");
         if (doc.contains("fixedDeltaTime")) {
@@ -101,7 +101,7 @@ public:
         const nlohmann::json& objects = doc["objects"];
         if (!objects.is_array()) {
             Problem(path_, "expected a list of object entries");
-            return roots;
+            return;
         }
         sceneRoots_ = &roots;
         for (size_t i = 0; i < objects.size(); ++i) roots.push_back(GameObject::CreateTemplate("GameObject"));
@@ -109,7 +109,7 @@ public:
             PathScope item(*this, i);
             BuildObject(objects[i], *roots[i]);
         }
-        return roots;
+        return;
     }
 
     void BuildAsset(const nlohmann::json& doc, const ComponentRegistry::TypeInfo& info, DataAsset& asset) {
@@ -426,7 +426,14 @@ private:
             return;
         }
         std::string type = o["component"].get<std::string>();
-        int index = o.contains("index") && o["index"].is_number_integer() ? o["index"].get<int>() : 0;
+        int index = 0;
+        if (o.contains("index")) {
+            if (!o["index"].is_number_unsigned()) {
+                Problem(path_, "expected \"index\" to be the number of the component among those of its type, from 0");
+                return;
+            }
+            index = o["index"].get<int>();
+        }
         const ComponentRegistry::TypeInfo* info = registry().Find(type);
         Component* found = nullptr;
         for (auto& c : target->components())
@@ -674,7 +681,7 @@ void ContentLoader::LoadScene(Scene& scene, const std::string& file) {
             const nlohmann::json& doc = Document(normal, s);
             if (KindOf(doc) != FileKind::Scene) throw FileFailure(normal + " is not a scene file (it has no \"objects\")");
             Builder builder(*this, s, normal);
-            roots = builder.BuildScene(doc, fixedDeltaTime);
+            builder.BuildScene(doc, roots, fixedDeltaTime);
             builder.Finish();
         });
     });
@@ -723,7 +730,7 @@ std::vector<ContentProblem> ContentLoader::CheckAll() {
                     case FileKind::Scene: {
                         float dt = 0;
                         Builder builder(*this, s, file);
-                        roots = builder.BuildScene(doc, dt);
+                        builder.BuildScene(doc, roots, dt);
                         builder.Finish();
                         break;
                     }

@@ -82,7 +82,19 @@ private:
     int speed_ = 0;
 };
 
+// A base that is not the first: its fields sit at an offset inside the component.
+struct Tuning {
+    int baseValue = 0;
+    float baseScale = 1.0f;
+};
+class TunedProbe : public Component, public Tuning {
+public:
+    int own = 0;
+};
+
 void Register(ComponentRegistry& r) {
+    r.Record<Tuning>("Tuning").Field("baseValue", &Tuning::baseValue).Field("baseScale", &Tuning::baseScale);
+    r.Component<TunedProbe>("TunedProbe").Inherit<Tuning>().Field("own", &TunedProbe::own);
     r.Enum<Species>("Species", {{"Brachiosaurus", 0}, {"Trex", 1}, {"Raptor", 5}});
     r.Record<UpgradeInfo>("UpgradeInfo").Field("amount", &UpgradeInfo::amount).Field("cost", &UpgradeInfo::cost);
     r.Asset<TestAsset>("TestAsset")
@@ -404,6 +416,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"OverrideOfNothing",
                 R"({"children": [{"template": "templates/Broken.json", "overrides": [{"path": "Nope", "values": {}}]}]})",
                 "templates/T.json", "/children/0/overrides/0/path", "no object \"Nope\""},
+        BadCase{"OverrideIndexNotANumber",
+                R"({"children": [{"template": "templates/Broken.json", "overrides": [{"component": "Probe", "index": "first", "values": {}}]}]})",
+                "templates/T.json", "/children/0/overrides/0/values", "\"index\""},
         BadCase{"UnknownLayer", R"({"layer": "Lava"})", "templates/T.json", "/layer", "expected a layer number or a layer name"},
         BadCase{"LayerOutOfRange", R"({"layer": 40})", "templates/T.json", "/layer", "from 0 to 31"},
         BadCase{"UnknownObjectKey", R"({"name": "T", "colour": 1})", "templates/T.json", "/colour",
@@ -467,6 +482,17 @@ TEST_F(ContentLoaderTest, CheckAllReportsEveryBrokenFile) {
     EXPECT_NE(texts[1].find("scenes/Bad.json: /objects/0/template: no such file templates/Missing.json"), std::string::npos)
         << texts[1];
     EXPECT_NE(texts[2].find("templates/Bad.json: /components/0/type: unknown component type"), std::string::npos) << texts[2];
+}
+
+TEST_F(ContentLoaderTest, InheritedFieldsLandInTheBaseOfTheComponent) {
+    TempContent content(std::map<std::string, std::string>{
+        {"templates/T.json", R"({"components": [{"type": "TunedProbe", "baseValue": 4, "baseScale": 0.5, "own": 9}]})"}});
+    ContentLoader loader(content.root(), registry);
+    auto* p = loader.LoadTemplate("templates/T.json")->GetComponent<TunedProbe>();
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->baseValue, 4);
+    EXPECT_FLOAT_EQ(p->baseScale, 0.5f);
+    EXPECT_EQ(p->own, 9);
 }
 
 TEST_F(ContentLoaderTest, LayerNamesComeFromLayersJson) {
