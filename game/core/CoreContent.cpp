@@ -1,0 +1,98 @@
+#include "game/core/CoreContent.h"
+
+#include <stdexcept>
+#include <string>
+
+#include "engine/content/Binding.h"
+#include "engine/content/ComponentRegistry.h"
+#include "game/core/DelayedAction.h"
+#include "game/core/DinoSoundManager.h"
+#include "game/core/Footstep.h"
+#include "game/core/FrameRateLimiter.h"
+#include "game/core/GameManager.h"
+#include "game/core/Level.h"
+#include "game/core/LevelManager.h"
+#include "game/core/LevelSO.h"
+#include "game/core/LoadMenu.h"
+#include "game/core/MapPrioNo.h"
+#include "game/core/Randomizer.h"
+#include "game/core/SaveableEntity.h"
+#include "game/core/SavingLoadingManager.h"
+#include "game/core/SettingsManager.h"
+#include "game/core/SoundManager.h"
+#include "game/core/Timer.h"
+#include "game/core/UniqueID.h"
+#include "game/core/VersionLabel.h"
+
+namespace game {
+namespace {
+
+// A bindable method without argument on component T.
+template <class T, class M> void Bind(const std::string& name, M method) {
+    engine::MethodRegistry::Register(name, engine::MethodRegistry::ArgKind::None,
+                                     [name, method](engine::Object& target, const engine::BindingArg&) {
+                                         auto* typed = dynamic_cast<T*>(&target);
+                                         if (!typed) throw std::invalid_argument(name + " needs a " + name.substr(0, name.find('.')));
+                                         (typed->*method)();
+                                     });
+}
+
+}  // namespace
+
+void RegisterCoreContent(engine::ComponentRegistry& registry) {
+    if (registry.Find("GameManager")) return;
+
+    registry.Component<GameManager>("GameManager")
+        .Field("levelMan", &GameManager::levelMan)
+        .Field("mainCamera", &GameManager::mainCamera)
+        .Field("mainCanvas", &GameManager::mainCanvas);
+    registry.Component<LevelManager>("LevelManager")
+        .Field("levelList", &LevelManager::levelList)
+        .Field("playzone", &LevelManager::playzone);
+    registry.Component<Level>("Level").Field("levelStartPos", &Level::levelStartPos);
+    registry.Asset<LevelSO>("LevelSO").Field("Index", &LevelSO::Index);
+    registry.Component<LoadMenu>("LoadMenu").Field("gameScene", &LoadMenu::gameScene);
+    registry.Component<MapPrioNo>("MapPrioNo")
+        .Field("tilePurchase", &MapPrioNo::tilePurchase)
+        .Field("enclosurePurchase", &MapPrioNo::enclosurePurchase)
+        .Field("prioText", &MapPrioNo::prioText);
+
+    registry.Component<SettingsManager>("SettingsManager")
+        .Field("offSprite", &SettingsManager::offSprite)
+        .Field("onSprite", &SettingsManager::onSprite)
+        .Field("soundIcon", &SettingsManager::soundIcon)
+        .Field("soundButton", &SettingsManager::soundButton)
+        .Field("vibrateIcon", &SettingsManager::vibrateIcon)
+        .Field("vibrateButton", &SettingsManager::vibrateButton);
+    registry.Component<FrameRateLimiter>("FrameRateLimiter").Field("frameRateLimit", &FrameRateLimiter::frameRateLimit);
+    registry.Component<VersionLabel>("VersionLabel");
+
+    registry.Record<UniqueID>("UniqueID").Field("Value", &UniqueID::Value);
+    registry.Component<SaveableEntity>("SaveableEntity").Field("_id", &SaveableEntity::_id);
+    registry.Component<SavingLoadingManager>("SavingLoadingManager");
+
+    registry.Component<Timer>("Timer")
+        .Field("timeRemaining", &Timer::timeRemaining)
+        .Field("timerIsRunning", &Timer::timerIsRunning);
+    registry.Component<DelayedAction>("DelayedAction")
+        .Field("duration", &DelayedAction::duration)
+        .Field("action", &DelayedAction::action);
+    registry.Component<Randomizer>("Randomizer").Field("dinos", &Randomizer::dinos);
+
+    registry.Component<SoundManager>("SoundManager").Field("soundsArray", &SoundManager::soundsArray);
+    registry.Component<DinoSoundManager>("DinoSoundManager").Field("clips", &DinoSoundManager::clips);
+    registry.Component<Footstep>("Footstep").Field("left", &Footstep::left).Field("right", &Footstep::right);
+
+    Bind<GameManager>("GameManager.WorldMapButton", &GameManager::WorldMapButton);
+    Bind<DelayedAction>("DelayedAction.TakeAction", &DelayedAction::TakeAction);
+    Bind<SettingsManager>("SettingsManager.ChangeSoundOptions", &SettingsManager::ChangeSoundOptions);
+    Bind<SettingsManager>("SettingsManager.ChangeVibrateOptions", &SettingsManager::ChangeVibrateOptions);
+    Bind<FrameRateLimiter>("FrameRateLimiter.ChangeLimit", &FrameRateLimiter::ChangeLimit);
+    Bind<SavingLoadingManager>("SavingLoadingManager.Save", &SavingLoadingManager::SaveLogged);
+    Bind<SavingLoadingManager>("SavingLoadingManager.Load", &SavingLoadingManager::Load);
+    Bind<SavingLoadingManager>("SavingLoadingManager.ClearSaves", &SavingLoadingManager::ClearSaves);
+    Bind<Footstep>("Footstep.PlayLeft", &Footstep::PlayLeft);
+    Bind<Footstep>("Footstep.PlayRight", &Footstep::PlayRight);
+}
+
+}  // namespace game

@@ -1,0 +1,28 @@
+#include "game/core/LoadMenu.h"
+
+#include "engine/base/Log.h"
+#include "engine/scene/World.h"
+
+namespace game {
+
+void LoadMenu::Start() {
+    progressBar = 0.0f;
+    StartRoutine(Load());
+}
+
+engine::Routine LoadMenu::Load() {
+    co_await engine::Wait(2.0);
+    loading_ = world().LoadSceneAsync(gameScene, engine::LoadSceneMode::Additive);
+    while (!loading_->isDone) {
+        progressBar += (loading_->progress - progressBar) * 0.2f;
+        co_await engine::NextFrame();
+    }
+    if (loading_->failed) {
+        engine::Log::Error("Loading the scene " + gameScene + " failed: " + loading_->error, this);
+        co_return;
+    }
+    co_await engine::Wait(1.5);
+    if (engine::Scene* own = gameObject().scene()) world().UnloadSceneAsync(*own);
+}
+
+}  // namespace game

@@ -1,0 +1,193 @@
+#include "game/core/SavingLoadingManager.h"
+
+#include <optional>
+#include <span>
+#include <string>
+
+#include "engine/base/Log.h"
+#include "engine/platform/DataFolder.h"
+#include "engine/platform/FileError.h"
+#include "engine/platform/Files.h"
+#include "engine/platform/Preferences.h"
+#include "engine/scene/World.h"
+#include "engine/serial/NrbfReader.h"
+#include "engine/serial/NrbfWriter.h"
+#include "game/core/SaveableEntity.h"
+
+namespace game {
+namespace {
+
+// A Ref, so a world torn down without lifecycle calls leaves no dangling manager.
+engine::Ref<SavingLoadingManager> instance;
+
+using engine::Files;
+using engine::nrbf::StringMap;
+
+// The save map stored in one file; throws saying where the stream went wrong
+// (the callers name the file).
+StringMap ReadSaveMap(const std::filesystem::path& file) {
+    std::string bytes = Files::ReadAll(file);
+    auto data = std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+    return StringMap::FromValue(engine::nrbf::NrbfReader::Read(data));
+}
+
+// A copy written beside the destination and renamed over it.
+void CopyAtomically(const std::filesystem::path& from, const std::filesystem::path& to) {
+    Files::WriteAtomically(to, Files::ReadAll(from));
+}
+
+}  // namespace
+
+SavingLoadingManager* SavingLoadingManager::Instance() { return instance.Get(); }
+
+std::filesystem::path SavingLoadingManager::SavePath() { return engine::DataFolder::File("save.txt"); }
+std::filesystem::path SavingLoadingManager::BackupPath() { return engine::DataFolder::File("save.bak"); }
+std::filesystem::path SavingLoadingManager::TempPath() {
+    std::filesystem::path temp = SavePath();
+    temp.replace_extension(".temp");
+    return temp;
+}
+
+void SavingLoadingManager::Awake() {
+    instance = this;
+    try {
+        stateFile = LoadFile();
+    } catch (const std::exception& e) {
+        engine::Log::Error(std::string("Loading the save file failed: ") + e.what(), this);
+        stateFile = StringMap();
+        return;
+    }
+    RestoreState(stateFile);
+}
+
+void SavingLoadingManager::OnDestroy() {
+    if (instance.Get() == this) instance.Reset();
+}
+
+void SavingLoadingManager::OnApplicationFocus(bool focused) {
+    if (!focused) SaveLogged();
+}
+void SavingLoadingManager::OnApplicationPause(bool /*paused*/) { SaveLogged(); }
+void SavingLoadingManager::OnApplicationQuit() { SaveLogged(); }
+
+void SavingLoadingManager::Save() {
+    StringMap state = LoadFile();
+    CaptureState(state);
+    SaveFile(state);
+}
+
+bool SavingLoadingManager::SaveLogged() {
+    try {
+        Save();
+        return true;
+    } catch (const std::exception& e) {
+        engine::Log::Error(std::string("Saving the game failed: ") + e.what(), this);
+        return false;
+    }
+}
+
+void SavingLoadingManager::Load() {
+    stateFile = LoadFile();
+    RestoreState(stateFile);
+}
+
+void SavingLoadingManager::CaptureStateObject(const SaveableEntity& entity) {
+    stateFile.Set(entity.Id(), entity.CaptureState().ToValue());
+}
+
+void SavingLoadingManager::RestoreStateObject(SaveableEntity& entity) {
+    if (const auto* state = stateFile.Find(entity.Id())) entity.RestoreState(*state);
+}
+
+void SavingLoadingManager::ClearSaves() {
+    Files::Delete(SavePath());
+    Files::Delete(BackupPath());
+    engine::Preferences::DeleteAll();
+    engine::Preferences::Save();
+}
+
+StringMap SavingLoadingManager::LoadFile() {
+    const auto save = SavePath();
+    const auto backup = BackupPath();
+    // A promotion cut short after the save file was moved away: the backup is
+    // the newest complete file.
+    if (!Files::Exists(save) && Files::Exists(backup)) Files::Move(backup, save);
+    if (!Files::Exists(save)) return StringMap();
+
+    if (Files::Exists(backup) && Files::LastWriteTimeUtc(save) < Files::LastWriteTimeUtc(backup)) {
+        const auto temp = TempPath();
+        Files::Move(save, temp, true);
+        Files::Move(backup, save);
+        Files::Delete(temp);
+    }
+
+    std::string saveError;
+    try {
+        return ReadSaveMap(save);
+    } catch (const std::exception& e) {
+        saveError = e.what();
+    }
+
+    std::optional<StringMap> restored;
+    std::string backupError;
+    const bool hasBackup = Files::Exists(backup);
+    if (hasBackup) {
+        try {
+            restored = ReadSaveMap(backup);
+        } catch (const std::exception& e) {
+            backupError = e.what();
+        }
+    }
+    if (restored) {
+        auto aside = Files::MoveAside(save);
+        CopyAtomically(backup, save);
+        engine::Log::Error("Save file " + save.string() + " cannot be read (" + saveError +
+                               "); restored from the backup " + backup.string() +
+                               ", the unreadable file is kept as " + aside.string(),
+                           this);
+        return std::move(*restored);
+    }
+    if (hasBackup) {
+        auto saveAside = Files::MoveAside(save);
+        auto backupAside = Files::MoveAside(backup);
+        engine::Log::Error("Save file " + save.string() + " cannot be read (" + saveError + ") nor its backup (" +
+                               backupError + "); both are kept, as " + saveAside.string() + " and " +
+                               backupAside.string() + ", and the game starts from an empty save",
+                           this);
+        return StringMap();
+    }
+    auto aside = Files::MoveAside(save);
+    engine::Log::Error("Save file " + save.string() + " cannot be read (" + saveError +
+                           ") and there is no backup; it is kept as " + aside.string() +
+                           " and the game starts from an empty save",
+                       this);
+    return StringMap();
+}
+
+void SavingLoadingManager::SaveFile(const StringMap& state) {
+    // Serialise first: a value that does not fit leaves both files untouched.
+    std::vector<uint8_t> bytes = engine::nrbf::NrbfWriter::Write(state.ToValue());
+    const auto save = SavePath();
+    if (Files::Exists(save)) CopyAtomically(save, BackupPath());
+    Files::WriteAtomically(save, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+}
+
+void SavingLoadingManager::CaptureState(StringMap& state) {
+    for (auto* entity : world().FindObjectsOfType<SaveableEntity>(true))
+        state.Set(entity->Id(), entity->CaptureState().ToValue());
+}
+
+void SavingLoadingManager::RestoreState(const StringMap& state) {
+    for (auto* entity : world().FindObjectsOfType<SaveableEntity>(true)) {
+        const auto* record = state.Find(entity->Id());
+        if (!record) continue;
+        try {
+            entity->RestoreState(*record);
+        } catch (const std::exception& e) {
+            engine::Log::Error("Restoring " + entity->gameObject().Path() + " (" + entity->Id() + ") failed: " + e.what(),
+                               entity);
+        }
+    }
+}
+
+}  // namespace game

@@ -1,0 +1,69 @@
+#pragma once
+// SavingLoadingManager: the save file and the records in memory.
+//
+// Every saveable object's records live in stateFile (entity identifier ->
+// entity state) while the game runs; objects capture themselves into it when
+// they change and restore themselves from it when they are created. A full
+// save (Save) starts from the file's content, so records of levels that are
+// not loaded survive, adds every loaded entity's fresh state, keeps the
+// previous file as the backup and writes the new one.
+//
+// The files, in the data folder: "save.txt", its backup "save.bak", and
+// "save.temp" while a newer backup is being promoted.
+//
+// Safety:
+//  - The save file is written beside itself and renamed into place (so is the
+//    backup), so a crash while saving leaves the old or the new complete file.
+//  - A save file that cannot be read, with a readable backup: the unreadable
+//    file is kept aside, the backup takes its place and an error names the file.
+//  - Neither can be read: both are kept aside under new names (never
+//    deleted), an error is logged, the game starts from an empty map and later
+//    saves write a fresh file.
+#include <filesystem>
+
+#include "engine/scene/Component.h"
+#include "engine/serial/StringMap.h"
+
+namespace game {
+
+class SaveableEntity;
+
+class SavingLoadingManager : public engine::Component {
+public:
+    static SavingLoadingManager* Instance();
+
+    // entity Id -> entity state map.
+    engine::nrbf::StringMap stateFile;
+
+    static std::filesystem::path SavePath();
+    static std::filesystem::path BackupPath();
+    static std::filesystem::path TempPath();
+
+    // A full save. Throws engine::FileError when the file cannot be written
+    // (the backup written just before still holds the previous file).
+    void Save();
+    // Save, with a failure logged instead of thrown (application events, buttons).
+    bool SaveLogged();
+    // Reads the file into stateFile and restores every loaded entity from it.
+    void Load();
+    // Memory only: stateFile[entity.Id] = the entity's fresh state.
+    void CaptureStateObject(const SaveableEntity& entity);
+    // Restores the entity from stateFile if it has a record there.
+    void RestoreStateObject(SaveableEntity& entity);
+    // Deletes the save and backup files and every stored preference.
+    void ClearSaves();
+
+    void Awake() override;
+    void OnDestroy() override;
+    void OnApplicationFocus(bool focused) override;
+    void OnApplicationPause(bool paused) override;
+    void OnApplicationQuit() override;
+
+private:
+    engine::nrbf::StringMap LoadFile();
+    void SaveFile(const engine::nrbf::StringMap& state);
+    void CaptureState(engine::nrbf::StringMap& state);
+    void RestoreState(const engine::nrbf::StringMap& state);
+};
+
+}  // namespace game

@@ -1,0 +1,353 @@
+#include "game/player/PlayerMove.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/base/Log.h"
+#include "engine/base/StateReport.h"
+#include "engine/content/Layers.h"
+#include "engine/physics/Physics.h"
+#include "engine/platform/Preferences.h"
+#include "engine/render/RenderTweens.h"
+#include "engine/scene/World.h"
+#include "engine/time/Time.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/FloatingJoystick.h"
+#include "game/core/BusSystem.h"
+#include "game/core/LevelManager.h"
+#include "game/core/PlayerData.h"
+#include "game/core/PreferenceKeys.h"
+#include "game/core/Vibration.h"
+#include "game/player/FollowObject.h"
+#include "game/player/RidingDino.h"
+
+namespace game {
+
+PlayerMove* PlayerMove::instance_ = nullptr;
+
+namespace {
+constexpr float ChangeTime = 1.0f;
+constexpr float MountSettleTime = 0.5f;
+constexpr float ConeOpacityOnFoot = 0.0f;
+constexpr float ConeOpacityRiding = 0.5f;
+constexpr float SeatLift = 0.5f;  // extra height of the body when jumping across mounts
+const glm::quat Identity{1.0f, 0.0f, 0.0f, 0.0f};
+
+const char* MountName(const engine::Ref<engine::GameObject>& mount) { return mount ? mount->name().c_str() : ""; }
+}  // namespace
+
+void PlayerMove::Awake() {
+    speedInit = speed;
+    const int level = PlayerData::CurrentLevel();
+    currentRidingDinoType = static_cast<SpecialDinosaurType>(
+        engine::Preferences::GetInt(PreferenceKeys::RidingDinoIndex(level), PreferenceKeys::RidingDinoIndexDefault));
+    if (currentRidingDinoType != SpecialDinosaurType::None) ChangeRidingDino(currentRidingDinoType);
+    speedLevel = 0;
+    speedAmount = 0.0f;
+    instance_ = this;
+
+    anim = GetComponentInChildren<engine::Animator>();
+    if (transform().childCount() > 0) charTransf = transform().GetChild(0);
+    controller = GetComponent<engine::CharacterController>();
+    int floor = engine::Layers::NameToLayer("Floor");
+    if (floor < 0)
+        engine::Log::Error("PlayerMove: there is no \"Floor\" layer; the keeper cannot tell park from wild", &gameObject());
+    groundLayer = floor < 0 ? 0 : (1 << floor);
+    if (dinoRenderer) dinoMaterial = dinoRenderer->material();
+    if (dinosaur) dinoInitScale = dinosaur->transform().localScale();
+
+    // Level loading places the keeper whether or not it may move right now,
+    // so this one listens for the whole life of the keeper.
+    LevelManager::OnPlaceCharacter().Add(this, &PlayerMove::OnPlaceCharacter);
+
+    engine::StateReport::Set("keeper", [this] {
+        nlohmann::json j;
+        glm::vec3 p = transform().position();
+        j["position"] = {p.x, p.y, p.z};
+        j["riding"] = riding;
+        j["mount"] = MountName(dinosaur);
+        j["mountType"] = static_cast<int>(currentRidingDinoType);
+        j["moving"] = isMoving;
+        j["speed"] = speed;
+        j["stack"] = {{"count", playerStack ? playerStack->Count() : 0},
+                      {"capacity", playerStack ? playerStack->maxAllowedStackCount : 0}};
+        if (FollowObject* rig = FollowObject::instance) j["camera"] = rig->Report();
+        return j;
+    });
+}
+
+void PlayerMove::OnEnable() {
+    if (auto* bus = BusSystem::Bus()) {
+        bus->OnNewLevelStart.Add(this, &PlayerMove::EnableMoving);
+        bus->OnLevelDone.Add(this, &PlayerMove::StopCharacter);
+        subscribed_ = true;
+    }
+}
+
+void PlayerMove::OnDisable() {
+    if (!subscribed_) return;
+    subscribed_ = false;
+    if (auto* bus = BusSystem::Bus()) {
+        bus->OnNewLevelStart.Remove(this, &PlayerMove::EnableMoving);
+        bus->OnLevelDone.Remove(this, &PlayerMove::StopCharacter);
+    }
+}
+
+void PlayerMove::OnDestroy() {
+    LevelManager::OnPlaceCharacter().Remove(this, &PlayerMove::OnPlaceCharacter);
+    if (instance_ == this) {
+        instance_ = nullptr;
+        engine::StateReport::Remove("keeper");
+    }
+}
+
+void PlayerMove::Start() {
+    // The bus may have been created after this component was enabled.
+    if (!subscribed_ && isActiveAndEnabled()) OnEnable();
+    if (!joystick) joystick = world().FindObjectOfType<engine::FloatingJoystick>(true);
+    if (!playerStack) playerStack = GetComponentInChildren<Stack>(true);
+    const int level = PlayerData::CurrentLevel();
+    if (level == -1) return;
+    if (engine::Preferences::GetInt(PreferenceKeys::PositionSaved(level), 0) == 1)
+        PlaceCharacter({engine::Preferences::GetFloat(PreferenceKeys::LastX, 0.0f), PlacementHeight,
+                        engine::Preferences::GetFloat(PreferenceKeys::LastZ, 0.0f)});
+}
+
+void PlayerMove::OnApplicationFocus(bool focused) {
+    if (focused) return;
+    const int level = PlayerData::CurrentLevel();
+    glm::vec3 p = transform().position();
+    engine::Preferences::SetInt(PreferenceKeys::PositionSaved(level), 1);
+    engine::Preferences::SetFloat(PreferenceKeys::LastX, p.x);
+    engine::Preferences::SetFloat(PreferenceKeys::LastZ, p.z);
+}
+
+void PlayerMove::PlaceCharacter(glm::vec3 pos) {
+    SetEnabled(true);
+    transform().SetLocalScale(glm::vec3(PlacementScale));
+    if (controller) controller->SetEnabled(false);
+    transform().SetPosition({pos.x, PlacementHeight, pos.z});
+    if (controller) controller->SetEnabled(true);
+}
+
+void PlayerMove::EnableMoving() {
+    SetEnabled(true);
+    if (controller) controller->SetEnabled(true);
+    ShowJoystick(true);
+}
+
+void PlayerMove::StopMoving() {
+    ShowJoystick(false);
+    if (anim) {
+        anim->SetFloat("velocity", 0.0f);
+        anim->SetBool("isMoving", false);
+    }
+    ResetJoystick();
+    isMoving = false;  // the stick is back in the middle
+    SetEnabled(false);
+}
+
+void PlayerMove::StopCharacter(bool /*won*/) {
+    if (anim) anim->SetBool("isMoving", false);
+    ResetJoystick();
+    isMoving = false;
+    SetEnabled(false);
+}
+
+glm::vec3 PlayerMove::JoystickDirection() const {
+    return joystick && joystick->isActiveAndEnabled() ? joystick->GroundDirection() : glm::vec3(0.0f);
+}
+
+void PlayerMove::ShowJoystick(bool show) {
+    if (joystick) joystick->SetVisible(show);
+}
+
+void PlayerMove::ResetJoystick() {
+    if (joystick) joystick->Reset();
+}
+
+void PlayerMove::SpeedUpgrade(float amount) {
+    speedAmount = amount;
+    speedLevel += 1;
+    speed += amount;
+}
+
+void PlayerMove::ResetUpgrades() { speed = speedInit; }
+
+void PlayerMove::FixedUpdate() {
+    const float dt = engine::Time::fixedDeltaTime();
+    const glm::vec3 dir = JoystickDirection();
+    const float length = glm::length(dir);
+    isMoving = length > DeadZone;
+
+    if (characterAnim) {
+        characterAnim->SetBool("isCarrying", playerStack && !playerStack->IsEmpty());
+        characterAnim->SetFloat("velocity", length);
+    }
+    if (dinosaur && dinosaur->activeSelf() && dinoAnim) {
+        dinoAnim->SetFloat("velocity", length);
+        dinoAnim->SetBool("isMoving", length > DeadZone);
+    }
+    if (isMoving) {
+        lastMoveTime = engine::Time::time();
+        Turn(dir, dt);
+    }
+    if (controller && controller->isActiveAndEnabled()) controller->SimpleMove(speed * dir);
+    TestGround();
+}
+
+void PlayerMove::Turn(const glm::vec3& dir, float dt) {
+    const float heading = std::atan2(dir.x, dir.z);
+    const glm::quat target = glm::angleAxis(heading, glm::vec3(0, 1, 0));
+    const glm::quat from = charTransf ? charTransf->rotation() : transform().rotation();
+    const glm::quat turned = glm::slerp(from, target, std::min(1.0f, angularSpeed * dt));
+    // The mount first: while riding the body sits on it.
+    if (dinosaur) dinosaur->transform().SetRotation(turned);
+    if (characterMesh) characterMesh->SetRotation(turned);
+}
+
+void PlayerMove::TestGround() {
+    if (!controller) return;
+    // The capsule grows with the keeper's scale, so the ray does too.
+    const float halfHeight = controller->height * std::abs(transform().lossyScale().y) * 0.5f;
+    engine::RaycastHit hit;
+    if (!engine::Physics::Raycast(transform().position(), {0, -1, 0}, hit, halfHeight + 0.1f, groundLayer,
+                                  engine::QueryTriggerInteraction::Ignore))
+        return;
+    if (changingMount || changingRideToSpecialDino) return;
+    engine::GameObject* ground = hit.gameObject();
+    if (!ground) return;
+    if (ground->CompareTag("ParkFloor") && riding)
+        StartRoutine(MountUnmount(true));
+    else if (ground->CompareTag("Floor") && !riding)
+        StartRoutine(MountUnmount(false));
+}
+
+void PlayerMove::FadeCone(float opacity) {
+    if (fovCone) engine::RenderTweens::MaterialFade(*fovCone->material(), opacity, ChangeTime);
+}
+
+void PlayerMove::TweenClip(float to, float duration) {
+    if (dinoMaterial && dinoMaterial->HasProperty("_Clip"))
+        engine::RenderTweens::MaterialFloat(*dinoMaterial, "_Clip", to, duration);
+}
+
+engine::Routine PlayerMove::MountUnmount(bool ridingNow) {
+    changingMount = true;
+    riding = !ridingNow;
+    engine::Transform* body = characterMesh.Get();
+    engine::Transform* mount = dinosaur ? &dinosaur->transform() : nullptr;
+    BusSystem* bus = BusSystem::Bus();
+
+    if (ridingNow) {
+        if (bus) bus->ChangeZoomOffset(PlayerCameraState::OnFoot);
+        if (body) body->SetParent(&transform(), true);
+        FadeCone(ConeOpacityOnFoot);
+        anim = characterAnim;
+        if (anim) {
+            anim->SetBool("isSitting", false);
+            anim->SetTrigger("Jump");
+        }
+        if (mount) {
+            glm::vec3 s = mount->localScale();
+            engine::Tweens::Scale(*mount, {s.x, HiddenScale, s.z}, ChangeTime);
+            engine::Tweens::LocalMoveY(*mount, HiddenScale, MountSettleTime);
+        }
+        if (body) engine::Tweens::LocalMove(*body, glm::vec3(0.0f), ChangeTime);
+        TweenClip(1.0f, ChangeTime);
+
+        co_await engine::Wait(ChangeTime);
+        if (dinosaur) dinosaur->SetActive(false);
+        Vibration::VibratePeek();
+        if (characterMesh) {
+            engine::Tweens::Kill(characterMesh.Get());
+            characterMesh->SetLocalPosition(glm::vec3(0.0f));
+        }
+    } else {
+        if (bus)
+            bus->ChangeZoomOffset(IsRidingLargeMount() ? PlayerCameraState::LargeMount : PlayerCameraState::SmallMount);
+        if (playerStack) playerStack->DestroyTheStack();
+        FadeCone(ConeOpacityRiding);
+        if (dinosaur) dinosaur->SetActive(true);
+        if (anim) {
+            anim->SetTrigger("Jump");
+            anim->SetBool("isSitting", true);
+        }
+        anim = dinoAnim;
+        if (mount) {
+            glm::vec3 s = mount->localScale();
+            engine::Tweens::Scale(*mount, {s.x, 1.0f, s.z}, ChangeTime);
+            if (!changingRideToSpecialDino) {
+                engine::Ref<engine::ParticleSystem> effect = mountEffect;
+                engine::Tweens::LocalMoveY(*mount, 0.0f, MountSettleTime).OnComplete([effect] {
+                    if (effect) effect->Play();
+                    Vibration::VibratePeek();
+                });
+            }
+        }
+        if (body) engine::Tweens::LocalMoveY(*body, body->position().y + jumpHeight, ChangeTime);
+        TweenClip(0.0f, dissolveTime);
+
+        co_await engine::Wait(ChangeTime);
+        if (characterMesh) {
+            // Land exactly where the jump ends before changing parents, or its
+            // last step would be applied in the seat's space.
+            engine::Tweens::Kill(characterMesh.Get(), true);
+            engine::Transform* seat = mountPos ? mountPos.Get() : (dinosaur ? &dinosaur->transform() : nullptr);
+            if (seat) characterMesh->SetParent(seat, true);
+        }
+    }
+    changingMount = false;
+}
+
+void PlayerMove::TakeMount(RidingDino& mount) {
+    mount.Prepare();
+    dinosaur = &mount.gameObject();
+    dinoInitScale = mount.initScale;
+    jumpHeight = mount.jumpHeight;
+    mountPos = mount.mountPos;
+    dinoAnim = mount.anim;
+    dinoRenderer = mount.rend;
+    dinoMaterial = dinoRenderer ? dinoRenderer->material() : nullptr;
+}
+
+void PlayerMove::ChangeRidingDino(SpecialDinosaurType type) {
+    RidingDino* match = nullptr;
+    if (dinosaurParent)
+        for (auto& child : dinosaurParent->children())
+            if (auto* rd = child->GetComponent<RidingDino>(); rd && rd->type == type) match = rd;
+    if (!match) return;
+
+    engine::Ref<engine::GameObject> old = dinosaur;
+    const glm::quat rotation = riding && old ? old->transform().rotation() : Identity;
+
+    TakeMount(*match);
+    currentRidingDinoType = match->type;
+    engine::Preferences::SetInt(PreferenceKeys::RidingDinoIndex(PlayerData::CurrentLevel()),
+                                static_cast<int>(currentRidingDinoType));
+    if (!riding) return;
+
+    engine::Transform& mount = dinosaur->transform();
+    if (characterMesh) characterMesh->SetParent(&transform(), true);
+    dinosaur->SetActive(true);
+    mount.SetLocalScale(dinoInitScale);
+    mount.SetRotation(rotation);
+    // The animations that run while riding are the new mount's.
+    anim = dinoAnim;
+    if (characterMesh) {
+        characterMesh->SetLocalRotation(mount.localRotation());
+        glm::vec3 p = characterMesh->localPosition();
+        characterMesh->SetLocalPosition({p.x, jumpHeight + SeatLift, p.z});
+        characterMesh->SetParent(mountPos ? mountPos.Get() : &mount, true);
+        p = characterMesh->localPosition();
+        characterMesh->SetLocalPosition({0.0f, p.y, p.z});
+    }
+    // Exchanging a mount for one of the same kind keeps it on show.
+    if (old && old.Get() != dinosaur.Get()) {
+        glm::vec3 s = old->transform().localScale();
+        old->transform().SetLocalScale({s.x, HiddenScale, s.z});
+        old->SetActive(false);
+    }
+}
+
+}  // namespace game

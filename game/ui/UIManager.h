@@ -1,0 +1,32 @@
+#pragma once
+// UIManager: the screen-level controller of the game's interface. For now it
+// starts play at the first touch on the start panel (raising the level start,
+// hiding the main menu panel, showing the cash) and keeps the cash text up to
+// date.
+#include <string>
+
+#include "engine/scene/Component.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Text.h"
+
+namespace game {
+
+class UIManager : public engine::Component {
+public:
+    // Authored.
+    engine::Ref<engine::GameObject> mainMenuPanel;
+    engine::Ref<engine::Text> coinsText;
+
+    void CALLBACK_StartLevel();
+    void HandleUpdateCoins(int cash);
+
+    void OnEnable() override;
+    void Start() override;
+    void OnDisable() override;
+    std::string TypeName() const override { return "UIManager"; }
+
+private:
+    bool subscribed_ = false;
+};
+
+}  // namespace game
