@@ -45,7 +45,8 @@ class Parser {
 public:
     Parser(std::span<const uint8_t> bytes, const ReadOptions& options, bool collect)
         : data_(bytes.data()), size_(bytes.size()), options_(options), collect_(collect) {
-        elementBudget_ = 65536 + 16 * static_cast<uint64_t>(size_);
+        // Null runs let a few bytes stand for many elements; cap them in proportion to the stream.
+        elementBudget_ = 4096 + 16 * static_cast<uint64_t>(size_);
     }
 
     ~Parser() {
@@ -62,7 +63,7 @@ public:
             int64_t at = static_cast<int64_t>(pos_);
             auto type = static_cast<RecordType>(ReadU8());
             if (type == RecordType::MessageEnd) {
-                Note(at, type, 0, "");
+                if (collect_) Note(at, type, 0, "");
                 break;
             }
             if (type == RecordType::BinaryLibrary) {
@@ -136,7 +137,7 @@ private:
     }
 
     void Note(int64_t at, RecordType type, int depth, std::string text) {
-        if (collect_) records_.push_back(RawRecord{at, type, depth, std::move(text)});
+        records_.push_back(RawRecord{at, type, depth, std::move(text)});
     }
 
     void ReadHeader() {
@@ -150,7 +151,7 @@ private:
         int32_t major = ReadI32();
         int32_t minor = ReadI32();
         if (major != 1 || minor != 0) Fail(at, fmt::format("unsupported format version {}.{}", major, minor));
-        Note(at, RecordType::SerializedStreamHeader, 0,
+        if (collect_) Note(at, RecordType::SerializedStreamHeader, 0,
              fmt::format("root={} header={} version={}.{}", rootId_, headerId, major, minor));
     }
 
@@ -158,7 +159,7 @@ private:
         int32_t id = ReadI32();
         std::string name = ReadString();
         if (!libraries_.emplace(id, name).second) Fail(at, fmt::format("library id {} defined twice", id));
-        Note(at, RecordType::BinaryLibrary, depth, fmt::format("id={} name=\"{}\"", id, name));
+        if (collect_) Note(at, RecordType::BinaryLibrary, depth, fmt::format("id={} name=\"{}\"", id, name));
     }
 
     static bool IsObjectRecord(RecordType t) {
@@ -195,7 +196,7 @@ private:
             case RecordType::BinaryObjectString: {
                 int32_t id = ReadI32();
                 Value v(ReadString());
-                Note(at, type, depth, fmt::format("id={} \"{}\"", id, v.AsString()));
+                if (collect_) Note(at, type, depth, fmt::format("id={} \"{}\"", id, v.AsString()));
                 Define(id, at, v);
                 return v;
             }
@@ -243,7 +244,7 @@ private:
             auto it = metas_.find(metaId);
             if (it == metas_.end()) Fail(refAt, fmt::format("class metadata id {} is not defined", metaId));
             meta = &it->second;
-            detail = fmt::format("id={} metadata={} name=\"{}\"", id, metaId, meta->name);
+            if (collect_) detail = fmt::format("id={} metadata={} name=\"{}\"", id, metaId, meta->name);
         } else {
             ClassMeta m;
             m.name = ReadString();
@@ -286,7 +287,7 @@ private:
             if (!metas_.emplace(id, std::move(m)).second) Fail(at, fmt::format("object id {} defined twice", id));
             meta = &metas_.at(id);
         }
-        Note(at, type, depth, detail);
+        if (collect_) Note(at, type, depth, detail);
 
         auto obj = std::make_shared<ClassObject>(meta->name, meta->library, inlined);
         classes_.push_back(obj);
@@ -379,25 +380,25 @@ private:
                     uint8_t p = ReadU8();
                     if (!IsValidPrimitive(p)) Fail(at, fmt::format("invalid primitive type {}", p));
                     slot = ReadPrimitive(static_cast<PrimitiveType>(p));
-                    Note(at, type, depth, fmt::format("{}", PrimitiveTypeName(static_cast<PrimitiveType>(p))));
+                    if (collect_) Note(at, type, depth, fmt::format("{}", PrimitiveTypeName(static_cast<PrimitiveType>(p))));
                     return 1;
                 }
                 case RecordType::MemberReference: {
                     int32_t id = ReadI32();
                     fixups_.push_back(Fixup{&slot, id, at});
-                    Note(at, type, depth, fmt::format("id={}", id));
+                    if (collect_) Note(at, type, depth, fmt::format("id={}", id));
                     return 1;
                 }
                 case RecordType::ObjectNull:
                     slot = Value();
-                    Note(at, type, depth, "");
+                    if (collect_) Note(at, type, depth, "");
                     return 1;
                 case RecordType::ObjectNullMultiple256:
                 case RecordType::ObjectNullMultiple: {
                     if (!inArray) Fail(at, fmt::format("{} outside an array", RecordTypeName(type)));
                     int64_t n = type == RecordType::ObjectNullMultiple256 ? ReadU8() : ReadCount("null count");
                     if (n == 0) Fail(at, "empty null run");
-                    Note(at, type, depth, fmt::format("count={}", n));
+                    if (collect_) Note(at, type, depth, fmt::format("count={}", n));
                     slot = Value();
                     return n;
                 }
@@ -458,7 +459,7 @@ private:
             Fail(at, fmt::format("array of {} {} values exceeds the {} bytes that remain", total,
                                  PrimitiveTypeName(arr->elementType.primitive), size_ - pos_));
         SpendElements(total, at);
-        Note(at, type, depth, fmt::format("id={} shape={} lengths=[{}] element={}", id, static_cast<int>(arr->shape),
+        if (collect_) Note(at, type, depth, fmt::format("id={} shape={} lengths=[{}] element={}", id, static_cast<int>(arr->shape),
                                           fmt::join(arr->lengths, ","), arr->elementType.Describe()));
         Value v(arr);
         Define(id, at, v);

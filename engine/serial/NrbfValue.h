@@ -129,7 +129,7 @@ private:
     template <class T, size_t... I>
     static constexpr size_t IndexOf(std::index_sequence<I...>) {
         size_t r = 0;
-        ((std::is_same_v<T, std::variant_alternative_t<I, Storage>> ? (r = I, true) : false) || ...);
+        ((std::is_same_v<T, std::variant_alternative_t<I, Storage>> ? (void)(r = I) : (void)0), ...);
         return r;
     }
     [[noreturn]] void ThrowKind(ValueKind wanted) const;

@@ -35,7 +35,7 @@ public:
             throw NrbfError("the root must be a class, an array or a string, not " +
                             std::string(ValueKindName(root.Kind())));
         bool isNew = false;
-        int32_t topId = GetId(root, false, isNew);
+        int32_t topId = GetId(root, true, isNew);  // the root is always an object of its own, never inline
         U8(static_cast<uint8_t>(RecordType::SerializedStreamHeader));
         I32(topId);
         I32(-1);
@@ -322,18 +322,23 @@ private:
         }
         if (a.lengths.empty() || total != a.elements.size())
             throw NrbfError(fmt::format("array lengths give {} elements but it holds {}", total, a.elements.size()));
+        // The shape is the array's own; more than one dimension is always rectangular and
+        // non-zero lower bounds always need an offset shape.
         bool offset = false;
         for (int32_t b : a.lowerBounds) offset = offset || b != 0;
-        if (!a.lowerBounds.empty() && a.lowerBounds.size() != a.lengths.size())
+        ArrayShape shape = a.shape;
+        if (a.lengths.size() > 1 && shape != ArrayShape::Rectangular && shape != ArrayShape::RectangularOffset)
+            shape = ArrayShape::Rectangular;
+        if (offset && shape == ArrayShape::Single) shape = ArrayShape::SingleOffset;
+        if (offset && shape == ArrayShape::Jagged) shape = ArrayShape::JaggedOffset;
+        if (offset && shape == ArrayShape::Rectangular) shape = ArrayShape::RectangularOffset;
+        bool withBounds = shape == ArrayShape::SingleOffset || shape == ArrayShape::JaggedOffset ||
+                          shape == ArrayShape::RectangularOffset;
+        if (withBounds && a.lowerBounds.size() != a.lengths.size())
             throw NrbfError("array lower bounds do not match its rank");
         const MemberType& et = a.elementType;
         if (et.binary != BinaryType::Primitive) AssemblyId(LibraryOfType(et));
         FlushNulls();
-        bool jagged = a.shape == ArrayShape::Jagged || a.shape == ArrayShape::JaggedOffset;
-        ArrayShape shape;
-        if (a.lengths.size() > 1) shape = offset ? ArrayShape::RectangularOffset : ArrayShape::Rectangular;
-        else if (jagged) shape = offset ? ArrayShape::JaggedOffset : ArrayShape::Jagged;
-        else shape = offset ? ArrayShape::SingleOffset : ArrayShape::Single;
 
         if (shape == ArrayShape::Single && et.binary == BinaryType::Primitive) {
             U8(static_cast<uint8_t>(RecordType::ArraySinglePrimitive));
@@ -357,7 +362,7 @@ private:
             U8(static_cast<uint8_t>(shape));
             I32(static_cast<int32_t>(a.lengths.size()));
             for (int32_t len : a.lengths) I32(len);
-            if (offset)
+            if (withBounds)
                 for (int32_t b : a.lowerBounds) I32(b);
             U8(static_cast<uint8_t>(et.binary));
             TypeInfo(et);

@@ -1,0 +1,142 @@
+// Writing and reading a save map of 1,000 entities with 3 records each, the
+// same map tests/interop/SaveInterop.cs times with the reference runtime
+// (`mono Saurpark.exe bench FILE N`). Pass --save-file=PATH to keep our bytes.
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <fstream>
+#include <string>
+
+#include "engine/serial/NrbfReader.h"
+#include "engine/serial/NrbfWriter.h"
+#include "engine/serial/RecordCodec.h"
+#include "engine/serial/StringMap.h"
+
+using namespace engine::nrbf;
+
+namespace {
+
+struct TileSave {
+    static constexpr std::string_view kNrbfType = "TilePurchase+SaveData";
+    bool isPurchased = false;
+    int32_t currentCost = 0;
+    template <class F>
+    void Fields(F& f) {
+        f("isPurchased", isPurchased);
+        f("currentCost", currentCost);
+    }
+};
+struct EnclosureSave {
+    static constexpr std::string_view kNrbfType = "Enclosure+SaveData";
+    int32_t coinAmount = 0, catchedDinosaurCount = 0, level = 0;
+    template <class F>
+    void Fields(F& f) {
+        f("coinAmount", coinAmount);
+        f("catchedDinosaurCount", catchedDinosaurCount);
+        f("level", level);
+    }
+};
+struct ChestSave {
+    static constexpr std::string_view kNrbfType = "RewardChest+SaveData";
+    bool isRewarded = false;
+    std::string timerOpeningTime;
+    bool respawning = false, isStarted = false, isFinished = false;
+    template <class F>
+    void Fields(F& f) {
+        f("isRewarded", isRewarded);
+        f("timerOpeningTime", timerOpeningTime);
+        f("respawning", respawning);
+        f("isStarted", isStarted);
+        f("isFinished", isFinished);
+    }
+};
+
+constexpr int kEntities = 1000;
+constexpr int kRecords = 3 * kEntities;
+
+StringMap BuildMap() {
+    StringMap root;
+    char id[16];
+    for (int e = 0; e < kEntities; ++e) {
+        StringMap entity;
+        entity.Set("TilePurchase", ToRecord(TileSave{e % 3 == 0, e * 10}));
+        entity.Set("Enclosure", ToRecord(EnclosureSave{e, e % 7, e % 5}));
+        entity.Set("RewardChest", ToRecord(ChestSave{e % 2 == 0, "0", true, false, false}));
+        std::snprintf(id, sizeof id, "entity-%04d", e);
+        root.Set(id, entity.ToValue());
+    }
+    return root;
+}
+
+void Report(benchmark::State& state, size_t bytes) {
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * kRecords);
+    state.counters["file_bytes"] = static_cast<double>(bytes);
+}
+
+void BM_BuildAndWrite(benchmark::State& state) {
+    size_t bytes = 0;
+    for (auto _ : state) {
+        auto out = NrbfWriter::Write(BuildMap().ToValue());
+        bytes = out.size();
+        benchmark::DoNotOptimize(out.data());
+    }
+    Report(state, bytes);
+}
+
+void BM_Write(benchmark::State& state) {
+    Value map = BuildMap().ToValue();
+    size_t bytes = 0;
+    for (auto _ : state) {
+        auto out = NrbfWriter::Write(map);
+        bytes = out.size();
+        benchmark::DoNotOptimize(out.data());
+    }
+    Report(state, bytes);
+}
+
+void BM_Read(benchmark::State& state) {
+    auto bytes = NrbfWriter::Write(BuildMap().ToValue());
+    for (auto _ : state) {
+        Value v = NrbfReader::Read(bytes);
+        benchmark::DoNotOptimize(&v);
+    }
+    Report(state, bytes.size());
+}
+
+void BM_ReadTyped(benchmark::State& state) {
+    auto bytes = NrbfWriter::Write(BuildMap().ToValue());
+    for (auto _ : state) {
+        StringMap root = StringMap::FromValue(NrbfReader::Read(bytes));
+        int64_t sum = 0;
+        for (const auto& [id, state] : root.Entries()) {
+            StringMap entity = StringMap::FromValue(state);
+            sum += FromRecord<TileSave>(entity.At("TilePurchase")).currentCost;
+            sum += FromRecord<EnclosureSave>(entity.At("Enclosure")).level;
+            sum += FromRecord<ChestSave>(entity.At("RewardChest")).isRewarded;
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    Report(state, bytes.size());
+}
+
+BENCHMARK(BM_Write)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildAndWrite)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Read)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadTyped)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--save-file=", 12) == 0) {
+            auto bytes = NrbfWriter::Write(BuildMap().ToValue());
+            std::ofstream(argv[i] + 12, std::ios::binary)
+                .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        }
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
