@@ -46,7 +46,8 @@ void PlayerMove::Awake() {
     speedAmount = 0.0f;
     instance_ = this;
 
-    anim = GetComponentInChildren<engine::Animator>();
+    // Children may not count as active yet while the keeper itself wakes.
+    anim = GetComponentInChildren<engine::Animator>(true);
     if (transform().childCount() > 0) charTransf = transform().GetChild(0);
     controller = GetComponent<engine::CharacterController>();
     int floor = engine::Layers::NameToLayer("Floor");
