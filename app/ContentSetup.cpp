@@ -1,7 +1,13 @@
 #include "app/ContentSetup.h"
 
+#include "engine/anim/AnimContent.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/ContentLoader.h"
+#include "engine/nav/NavContent.h"
+#include "engine/physics/PhysicsContent.h"
+#include "engine/render/RenderContent.h"
+#include "game/core/CoreContent.h"
 
 namespace app {
 
@@ -9,8 +15,15 @@ void RegisterAllContent(engine::ComponentRegistry& registry) {
     static bool done = false;
     if (done) return;
     done = true;
-    (void)registry;
     engine::ContentLoader::RegisterEngineMethods();
+    // The audio module sits below the content layer, so its one authored
+    // component is registered here.
+    registry.Component<engine::AudioSource>("AudioSource").Field("volume", &engine::AudioSource::volume);
+    engine::RegisterPhysicsContent(registry);
+    engine::RegisterNavContent(registry);
+    engine::RegisterAnimContent(registry);
+    engine::RegisterRenderContent(registry);
+    game::RegisterCoreContent(registry);
 }
 
 }  // namespace app

@@ -1,11 +1,86 @@
+// Scripted input through the UI: the joystick is steered as a finger would
+// (a press on its area, then a drag), taps and pointer events go through the
+// event system so they reach the topmost target as real touches do.
 #include "app/sim/SimDriver.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/FloatingJoystick.h"
+#include "engine/ui/RectTransform.h"
+
 namespace app {
 namespace {
-struct CanvasInput : SimInput {
-    void Joystick(GameHost&, float, float) override {}
-    bool Tap(GameHost&, const std::string&) override { return false; }
-    void Pointer(GameHost&, SimCommand::Kind, float, float, int) override {}
+
+engine::GameObject* FindByPath(engine::World& world, const std::string& path) {
+    auto slash = path.find('/');
+    std::string rootName = path.substr(0, slash);
+    std::string rest = slash == std::string::npos ? "" : path.substr(slash + 1);
+    for (auto& scene : world.scenes())
+        for (auto& root : scene->roots()) {
+            if (root->name() != rootName || !root->activeInHierarchy()) continue;
+            engine::GameObject* found = rest.empty() ? root.get() : root->FindChild(rest);
+            if (found && found->activeInHierarchy()) return found;
+        }
+    return nullptr;
+}
+
+class CanvasInput : public SimInput {
+public:
+    void Joystick(GameHost& host, float x, float z) override {
+        auto* stick = host.world().FindObjectOfType<engine::FloatingJoystick>();
+        if (!stick) {
+            if (x == 0.0f && z == 0.0f) return;
+            throw SimFailure("joystick: there is no active FloatingJoystick in the scene");
+        }
+        engine::PointerEventData e;
+        e.pointerId = kStickPointer;
+        if (x == 0.0f && z == 0.0f) {
+            if (held_) stick->OnPointerUp(e);
+            held_ = false;
+            return;
+        }
+        auto* area = stick->GetComponent<engine::RectTransform>();
+        if (!area || !stick->background) throw SimFailure("joystick: the joystick has no area or background");
+        if (!held_ || !stick->IsHeld()) {
+            centre_ = area->ScreenRect().center();
+            e.position = e.pressPosition = centre_;
+            stick->OnPointerDown(e);
+            held_ = true;
+        }
+        float radius = stick->background->ScreenRect().size().x * 0.5f;
+        e.pressPosition = centre_;
+        e.position = centre_ + glm::vec2(x, z) * radius;
+        stick->OnDrag(e);
+    }
+
+    bool Tap(GameHost& host, const std::string& target) override {
+        engine::GameObject* obj = FindByPath(host.world(), target);
+        if (!obj) return false;
+        auto* rect = obj->GetComponent<engine::RectTransform>();
+        auto* events = engine::EventSystem::current();
+        if (!rect || !events) throw SimFailure("tap \"" + target + "\": it is not a UI element on a canvas");
+        if (!events->Tap(*rect, 0))
+            throw SimFailure("tap \"" + target + "\": something else covers it on screen");
+        return true;
+    }
+
+    void Pointer(GameHost& host, SimCommand::Kind kind, float x, float y, int pointer) override {
+        (void)host;
+        auto* events = engine::EventSystem::current();
+        if (!events) throw SimFailure("pointer: there is no UI event system in the scene");
+        glm::vec2 at(x, y);
+        if (kind == SimCommand::Kind::Press) events->PointerDown(pointer, at);
+        else if (kind == SimCommand::Kind::Drag) events->PointerMove(pointer, at);
+        else events->PointerUp(pointer, at);
+    }
+
+private:
+    // The primary pointer: the game only steers with the first finger.
+    static constexpr int kStickPointer = 0;
+    bool held_ = false;
+    glm::vec2 centre_{0.0f};
 };
+
 }  // namespace
+
 std::unique_ptr<SimInput> MakeCanvasInput() { return std::make_unique<CanvasInput>(); }
+
 }  // namespace app

@@ -1,0 +1,100 @@
+#include "app/desktop/FrameCollector.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "engine/render/Camera.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshLibrary.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
+
+namespace app::desktop {
+namespace {
+
+SurfaceLook LookOf(const engine::Renderer& renderer) {
+    SurfaceLook look;
+    look.color = renderer.EffectiveColor();
+    look.clip = std::clamp(renderer.EffectiveFloat("_Clip"), 0.0f, 1.0f);
+    look.fresnelPower = std::max(renderer.EffectiveFloat("_FresnelPower"), 0.0f);
+    if (const engine::Material* m = renderer.sharedMaterial()) {
+        look.transparent = m->transparent;
+        look.lit = m->shader.find("Unlit") == std::string::npos;
+    }
+    return look;
+}
+
+// Planes, quads and the like lie on the ground; their shadow would only darken it.
+bool IsFlat(const engine::Mesh& mesh) {
+    glm::vec3 e = mesh.bounds().extents;
+    return e.y <= 0.02f * std::max({e.x, e.z, 1e-6f});
+}
+
+}  // namespace
+
+engine::Camera* FrameCollector::ScreenCamera(engine::World& world) {
+    auto* system = world.FindSystem<engine::RenderSystem>();
+    if (!system) return nullptr;
+    engine::Camera* main = system->MainCamera();
+    if (main && !main->targetTexture) return main;
+    engine::Camera* best = nullptr;
+    for (engine::Camera* c : system->CamerasByDepth())
+        if (!c->targetTexture) best = c;
+    return best;
+}
+
+FrameDescription FrameCollector::Collect(engine::World& world) {
+    FrameDescription frame;
+    engine::Camera* camera = ScreenCamera(world);
+    auto* system = world.FindSystem<engine::RenderSystem>();
+    if (!camera || !system) {
+        frame.camera.background = {0.08f, 0.09f, 0.1f, 1.0f};
+        return frame;
+    }
+    const engine::Transform& ct = camera->transform();
+    frame.camera.position = ct.position();
+    frame.camera.rotation = ct.rotation();
+    frame.camera.orthographic = camera->orthographic;
+    frame.camera.orthographicSize = camera->orthographicSize;
+    frame.camera.fieldOfView = camera->fieldOfView;
+    frame.camera.nearClip = camera->nearClipPlane;
+    frame.camera.farClip = camera->farClipPlane;
+    frame.camera.background = camera->backgroundColor;
+
+    for (engine::Renderer* r : system->renderers()) {
+        auto* meshRenderer = dynamic_cast<engine::MeshRenderer*>(r);
+        if (!meshRenderer || !r->isActiveAndEnabled() || !r->isVisible()) continue;
+        if (!camera->CullsLayer(r->gameObject().layer())) continue;
+        std::shared_ptr<const engine::Mesh> mesh = meshRenderer->mesh();
+        if (!mesh || mesh->triangles.empty()) continue;
+        MeshDraw draw;
+        draw.mesh = mesh;
+        draw.model = r->transform().localToWorldMatrix();
+        draw.look = LookOf(*r);
+        const auto* filter = r->gameObject().GetComponent<engine::MeshFilter>();
+        draw.doubleSided = !filter || mesh != engine::MeshLibrary::Find(filter->meshName);
+        draw.castShadow = !draw.doubleSided && !IsFlat(*mesh);
+        frame.meshes.push_back(std::move(draw));
+    }
+
+    std::vector<engine::Particle> live;
+    for (engine::ParticleSystem* p : system->particleSystems()) {
+        if (!p->isActiveAndEnabled() || !camera->CullsLayer(p->gameObject().layer())) continue;
+        p->Sample(live);
+        const glm::mat4 toWorld = p->transform().localToWorldMatrix();
+        for (const auto& particle : live) {
+            ParticleDraw d;
+            d.position = glm::vec3(toWorld * glm::vec4(particle.position, 1.0f));
+            d.size = particle.size;
+            d.color = particle.color;
+            frame.particles.push_back(d);
+        }
+    }
+    return frame;
+}
+
+}  // namespace app::desktop

@@ -1,0 +1,85 @@
+#pragma once
+// FrameDescription: everything the desktop renderer draws in one frame, taken
+// from the scene by FrameCollector. Keeping the renderer on this plain record
+// lets it be tested and driven without a scene.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/render/Mesh.h"
+
+namespace app::desktop {
+
+struct CameraView {
+    glm::vec3 position{0.0f, 10.0f, -10.0f};
+    glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};  // looks along rotation * +z
+    bool orthographic = true;
+    float orthographicSize = 5.0f;  // half the view's height in world units
+    float fieldOfView = 60.0f;      // degrees, when not orthographic
+    float nearClip = 0.3f;
+    float farClip = 1000.0f;
+    glm::vec4 background{0.55f, 0.75f, 0.9f, 1.0f};
+};
+
+struct SurfaceLook {
+    glm::vec4 color{1.0f};  // rgb and opacity
+    float clip = 0.0f;          // dissolve: 0 whole, 1 gone
+    float fresnelPower = 0.0f;  // rim glow strength: 0 none, 1 full
+    bool transparent = false;   // blended (opacity below 1 or a see-through material)
+    bool lit = true;
+};
+
+struct MeshDraw {
+    std::shared_ptr<const engine::Mesh> mesh;
+    glm::mat4 model{1.0f};
+    bool doubleSided = false;  // meshes built by code make no promise about their winding
+    SurfaceLook look;
+    bool castShadow = true;
+};
+
+struct ParticleDraw {
+    glm::vec3 position{0.0f};
+    float size = 0.2f;  // world units
+    glm::vec4 color{1.0f};
+};
+
+// A text shown at a world position (labels over buildings), drawn over the
+// scene and under the canvas.
+struct LabelDraw {
+    glm::vec3 position{0.0f};
+    std::string text;
+    float pixelSize = 24.0f;
+    glm::vec4 color{1.0f};
+};
+
+enum class FillKind { None, Horizontal, Vertical, Radial };
+enum class TextAlign { Left, Center, Right };
+
+// Canvas items in screen pixels, origin at the top left, drawn in order.
+struct UiDraw {
+    enum class Kind { Rect, Text } kind = Kind::Rect;
+    glm::vec2 min{0.0f};
+    glm::vec2 max{0.0f};
+    glm::vec4 color{1.0f};
+    FillKind fill = FillKind::None;
+    float fillAmount = 1.0f;
+    bool fillFromEnd = false;  // right to left, top to bottom, counter-clockwise
+    std::string text;
+    float pixelSize = 24.0f;
+    TextAlign align = TextAlign::Center;
+};
+
+struct FrameDescription {
+    CameraView camera;
+    glm::vec3 lightDirection = glm::normalize(glm::vec3(-0.4f, -1.0f, 0.3f));  // the way the light travels
+    float shadowHeight = 0.01f;  // shadows fall on this ground height
+    std::vector<MeshDraw> meshes;
+    std::vector<ParticleDraw> particles;
+    std::vector<LabelDraw> labels;
+    std::vector<UiDraw> ui;
+};
+
+}  // namespace app::desktop

@@ -1,0 +1,194 @@
+#include "app/desktop/PlayLoop.h"
+
+#include <SDL2/SDL.h>
+
+#include "app/desktop/CameraMatrices.h"
+#include "app/desktop/DinoMeshes.h"
+#include "app/desktop/FontAtlas.h"
+#include "app/desktop/FrameCollector.h"
+#include "app/desktop/OverlayRenderer.h"
+#include "app/desktop/SceneRenderer.h"
+#include "app/desktop/Screenshot.h"
+#include "app/desktop/SdlRumbleHaptics.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/SdlMixerAudioBackend.h"
+#include "engine/base/Log.h"
+#include "engine/content/ComponentRegistry.h"
+#include "engine/platform/Haptics.h"
+#include "engine/render/RenderContent.h"
+#include "engine/render/Screen.h"
+
+namespace app::desktop {
+namespace {
+
+// Without vsync the loop would spin; it waits out the rest of a 60 Hz frame.
+constexpr double kFrameFloorSeconds = 1.0 / 60.0;
+
+}  // namespace
+
+PlayLoop::PlayLoop(PlayOptions options) : options_(std::move(options)) {
+    window_ = std::make_unique<SdlWindow>(options_.window);
+    engine::Log::Info("play: " + window_->glVersion() + " on " + window_->glRenderer());
+
+    if (options_.sound) {
+        try {
+            engine::AudioSystem::SetBackend(std::make_unique<engine::SdlMixerAudioBackend>());
+        } catch (const std::exception& e) {
+            // A machine without a sound device still plays, silently.
+            engine::Log::Warning(std::string("play: no sound: ") + e.what());
+        }
+    }
+    rumble_ = std::make_shared<SdlRumbleHaptics>();
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) engine::Haptics::SetBackend(rumble_);
+
+    // The game's content names the dinosaur meshes and the rendering types.
+    DinoMeshes::RegisterAll();
+    options_.host.headless = false;
+    host_ = std::make_unique<GameHost>(options_.host);
+    auto& registry = engine::ComponentRegistry::Global();
+    if (!registry.Find("MeshRenderer")) engine::RegisterRenderContent(registry);
+
+    font_ = std::make_unique<FontAtlas>(FontAtlas::kDefaultFont);
+    scene_ = std::make_unique<SceneRenderer>();
+    overlay_ = std::make_unique<OverlayRenderer>(*font_);
+}
+
+PlayLoop::~PlayLoop() {
+    // The host first: quitting may still play sounds or pulse the pad.
+    host_.reset();
+    if (engine::Haptics::Backend() == rumble_) engine::Haptics::SetBackend(nullptr);
+    engine::AudioSystem::Reset();
+    overlay_.reset();
+    scene_.reset();
+    SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+}
+
+void PlayLoop::OpenController(int deviceIndex) {
+    if (!SDL_IsGameController(deviceIndex)) return;
+    if (SDL_GameController* c = SDL_GameControllerOpen(deviceIndex)) {
+        rumble_->AddController(c);
+        engine::Log::Info(std::string("play: gamepad ") + SDL_GameControllerName(c));
+    }
+}
+
+void PlayLoop::CloseController(int instanceId) {
+    if (SDL_GameController* c = SDL_GameControllerFromInstanceID(instanceId)) {
+        rumble_->RemoveController(c);
+        SDL_GameControllerClose(c);
+    }
+}
+
+void PlayLoop::SetPaused(bool paused) {
+    if (paused == paused_) return;
+    paused_ = paused;
+    if (minimised_) return;  // the game already heard of the pause
+    if (paused)
+        host_->Pause();
+    else
+        host_->Resume();
+}
+
+void PlayLoop::Handle(const InputAction& a) {
+    using K = InputAction::Kind;
+    switch (a.kind) {
+        case K::Quit: quit_ = true; break;
+        case K::TogglePause: SetPaused(!paused_); break;
+        case K::Minimised:
+            if (!minimised_ && !paused_) host_->Pause();
+            minimised_ = true;
+            break;
+        case K::Restored:
+            if (minimised_ && !paused_) host_->Resume();
+            minimised_ = false;
+            break;
+        case K::FocusLost: host_->FocusLost(); break;
+        case K::FocusGained: host_->FocusGained(); break;
+        case K::ControllerAdded: OpenController(a.device); break;
+        case K::ControllerRemoved: CloseController(a.device); break;
+        case K::Resized:
+        case K::PointerDown:
+        case K::PointerDrag:
+        case K::PointerUp:
+            break;
+    }
+}
+
+void PlayLoop::DrawFrame(FrameDescription& frame) {
+    glm::ivec2 size = window_->DrawableSize();
+    glm::vec2 screen(size);
+    if (paused_) {
+        UiDraw shade;
+        shade.min = {0, 0};
+        shade.max = screen;
+        shade.color = {0, 0, 0, 0.45f};
+        frame.ui.push_back(shade);
+        UiDraw text;
+        text.kind = UiDraw::Kind::Text;
+        text.min = {0, 0};
+        text.max = screen;
+        text.text = "Paused\nEsc to play";
+        text.pixelSize = std::max(24.0f, screen.y / 20.0f);
+        frame.ui.push_back(text);
+    }
+    glViewport(0, 0, size.x, size.y);
+    const glm::vec4& bg = frame.camera.background;
+    glClearColor(bg.r, bg.g, bg.b, 1.0f);
+    glClearStencil(0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    CameraMatrices camera(frame.camera, screen);
+    scene_->Draw(frame, camera);
+    overlay_->Draw(frame, camera, screen);
+}
+
+int PlayLoop::Run() {
+    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    Uint64 last = SDL_GetPerformanceCounter();
+    double played = 0.0;
+    float dt = 0.0f;
+    while (!quit_) {
+        input_.SetScreen(window_->WindowSize(), window_->DrawableSize());
+        SDL_Event event;
+        // A minimised window sleeps until something happens.
+        if (minimised_ && SDL_WaitEventTimeout(&event, 100)) {
+            for (const auto& a : input_.Translate(event)) Handle(a);
+        }
+        while (SDL_PollEvent(&event))
+            for (const auto& a : input_.Translate(event)) Handle(a);
+        if (quit_) break;
+
+        glm::ivec2 size = window_->DrawableSize();
+        engine::Screen::SetSize(size.x, size.y);
+        if (!paused_ && !minimised_) host_->Step(dt);
+        if (host_->quitting()) break;
+
+        FrameDescription frame = FrameCollector::Collect(host_->world());
+        DrawFrame(frame);
+        ++frames_;
+
+        Uint64 now = SDL_GetPerformanceCounter();
+        double elapsed = static_cast<double>(now - last) / frequency;
+        if (!window_->vsync() && elapsed < kFrameFloorSeconds) {
+            SDL_Delay(static_cast<Uint32>((kFrameFloorSeconds - elapsed) * 1000.0));
+            now = SDL_GetPerformanceCounter();
+            elapsed = static_cast<double>(now - last) / frequency;
+        }
+        last = now;
+        dt = static_cast<float>(elapsed);
+        played += elapsed;
+
+        if (options_.seconds > 0.0 && played >= options_.seconds) {
+            if (!options_.screenshot.empty()) {
+                Screenshot::WritePng(Screenshot::Capture(size.x, size.y), options_.screenshot);
+                engine::Log::Info("play: wrote " + options_.screenshot.string());
+            }
+            window_->Present();
+            break;
+        }
+        window_->Present();
+    }
+    // Closing the window quits the game, so it saves.
+    host_->Quit();
+    return 0;
+}
+
+}  // namespace app::desktop

@@ -1,0 +1,65 @@
+#pragma once
+// PlayLoop: the desktop game. Opens the window, installs sound and rumble,
+// runs the game host on measured frame times, draws every frame and turns
+// window input into game input and application events.
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/GameHost.h"
+#include "app/desktop/InputTranslator.h"
+#include "app/desktop/SdlWindow.h"
+
+namespace app::desktop {
+
+class SceneRenderer;
+class OverlayRenderer;
+class FontAtlas;
+class SdlRumbleHaptics;
+struct FrameDescription;
+
+struct PlayOptions {
+    WindowOptions window;
+    HostOptions host;
+    std::filesystem::path screenshot;  // set: written after `seconds`, then the game quits
+    double seconds = 0.0;              // > 0: quit after this many seconds of play
+    bool sound = true;
+};
+
+class PlayLoop {
+public:
+    // Throws NoDisplayError when no window can be opened.
+    explicit PlayLoop(PlayOptions options);
+    ~PlayLoop();
+    PlayLoop(const PlayLoop&) = delete;
+    PlayLoop& operator=(const PlayLoop&) = delete;
+
+    // Runs until the window closes or the time is up; returns the exit code.
+    int Run();
+
+    bool paused() const { return paused_; }
+    uint64_t frames() const { return frames_; }
+
+private:
+    void Handle(const InputAction& action);
+    void SetPaused(bool paused);
+    void DrawFrame(FrameDescription& frame);
+    void OpenController(int deviceIndex);
+    void CloseController(int instanceId);
+
+    PlayOptions options_;
+    std::unique_ptr<SdlWindow> window_;
+    std::unique_ptr<GameHost> host_;
+    std::unique_ptr<FontAtlas> font_;
+    std::unique_ptr<SceneRenderer> scene_;
+    std::unique_ptr<OverlayRenderer> overlay_;
+    std::shared_ptr<SdlRumbleHaptics> rumble_;
+    InputTranslator input_;
+    bool paused_ = false;           // by the player (Esc)
+    bool minimised_ = false;
+    bool quit_ = false;
+    uint64_t frames_ = 0;
+};
+
+}  // namespace app::desktop

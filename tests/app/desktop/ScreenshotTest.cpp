@@ -1,0 +1,136 @@
+// Runs the built game under a virtual X display and looks at its screenshot.
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+#include <unistd.h>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "app/desktop/Screenshot.h"
+
+namespace fs = std::filesystem;
+using app::desktop::Image;
+using app::desktop::Screenshot;
+
+namespace {
+
+const fs::path kGame = fs::path(SAURPARK_BINARY_DIR) / "saurpark";
+const fs::path kContent = fs::path(SAURPARK_SOURCE_DIR) / "tests/fixtures/desktop/content";
+
+struct RunResult {
+    int code = -1;
+    std::string output;
+};
+
+RunResult RunShell(const std::string& command, const fs::path& log) {
+    int status = std::system((command + " > '" + log.string() + "' 2>&1").c_str());
+    RunResult r;
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::ifstream in(log);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    r.output = ss.str();
+    return r;
+}
+
+class DesktopScreenshot : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("saurpark-shot-" + std::to_string(::getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    std::string Play(const std::string& args) const {
+        return "'" + kGame.string() + "' play --no-sound --content '" + kContent.string() + "' --data-dir '" +
+               (dir / "data").string() + "' " + args;
+    }
+    fs::path dir;
+};
+
+struct Rgb {
+    int r, g, b;
+};
+
+Rgb At(const Image& img, float fx, float fy) {
+    int x = static_cast<int>(fx * static_cast<float>(img.width));
+    int y = static_cast<int>(fy * static_cast<float>(img.height));
+    const uint8_t* p = &img.rgba[(static_cast<size_t>(y) * static_cast<size_t>(img.width) + static_cast<size_t>(x)) * 4];
+    return {p[0], p[1], p[2]};
+}
+
+std::string Describe(Rgb c) {
+    return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ")";
+}
+
+// The ground's material colour under the sun and sky: each channel a little
+// brighter or darker than the material, never another hue.
+void ExpectGround(Rgb c, const char* where) {
+    const Rgb material{0x4C, 0x9E, 0x3A};
+    auto ratio = [](int got, int want) { return static_cast<double>(got) / want; };
+    for (double r : {ratio(c.r, material.r), ratio(c.g, material.g), ratio(c.b, material.b)}) {
+        EXPECT_GT(r, 0.85) << where << " " << Describe(c);
+        EXPECT_LT(r, 1.35) << where << " " << Describe(c);
+    }
+    EXPECT_GT(c.g, c.r + 40) << where << " " << Describe(c);
+}
+
+}  // namespace
+
+TEST_F(DesktopScreenshot, DrawsTheParkWithGroundWhereTheGroundIs) {
+    if (!fs::exists("/usr/bin/xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
+    ASSERT_TRUE(fs::exists(kGame)) << kGame;
+    fs::path shot = dir / "shot.png";
+    RunResult r = RunShell("xvfb-run -a -s '-screen 0 1280x720x24' " +
+                          Play("--width 480 --height 640 --screenshot '" + shot.string() + "' --seconds 1.5"),
+                      dir / "log.txt");
+    ASSERT_EQ(r.code, 0) << r.output;
+    Image img = Screenshot::ReadPng(shot);
+    ASSERT_EQ(img.width, 480);
+    ASSERT_EQ(img.height, 640);
+
+    // Not blank: the scene has many shades, not one clear colour.
+    std::set<uint32_t> colours;
+    for (size_t i = 0; i < img.rgba.size(); i += 4)
+        colours.insert(uint32_t(img.rgba[i]) << 16 | uint32_t(img.rgba[i + 1]) << 8 | img.rgba[i + 2]);
+    EXPECT_GT(colours.size(), 50u);
+
+    // The camera looks down at 45 degrees on a 10 x 10 ground: it spans the
+    // middle 59 % of the picture's height and all of its width.
+    ExpectGround(At(img, 0.1f, 0.5f), "left of the crate");
+    ExpectGround(At(img, 0.9f, 0.5f), "right of the crate");
+    ExpectGround(At(img, 0.5f, 0.28f), "behind the crate");
+    // Beyond its far and near edges the sky colour shows, exactly.
+    for (float y : {0.08f, 0.95f}) {
+        Rgb sky = At(img, 0.5f, y);
+        EXPECT_NEAR(sky.r, 0x87, 2) << Describe(sky);
+        EXPECT_NEAR(sky.g, 0xBE, 2) << Describe(sky);
+        EXPECT_NEAR(sky.b, 0xE6, 2) << Describe(sky);
+    }
+    // The red crate stands in the middle.
+    Rgb crate = At(img, 0.5f, 0.46f);
+    EXPECT_GT(crate.r, crate.g * 2) << Describe(crate);
+}
+
+TEST_F(DesktopScreenshot, WithoutADisplayItSaysWhatToDoAndExitsWithTwo) {
+    RunResult r = RunShell("env -u DISPLAY -u WAYLAND_DISPLAY " + Play("--seconds 1"), dir / "log.txt");
+    EXPECT_EQ(r.code, 2);
+    EXPECT_NE(r.output.find("saurpark sim"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("DISPLAY"), std::string::npos) << r.output;
+}
+
+TEST_F(DesktopScreenshot, WrongArgumentsAreUsageErrors) {
+    for (const char* args : {"--width abc", "--screenshot out.png", "--seconds -1", "--height 10", "--frobnicate"}) {
+        RunResult r = RunShell(Play(args), dir / "log.txt");
+        EXPECT_EQ(r.code, 2) << args << ": " << r.output;
+        EXPECT_FALSE(r.output.empty()) << args;
+    }
+}
