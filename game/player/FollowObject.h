@@ -45,6 +45,10 @@ public:
     void ChangeZoomOffset(PlayerCameraState state);
     nlohmann::json Report() const;
 
+    FollowObject() = default;
+    FollowObject(const FollowObject&) = default;
+    ~FollowObject() override { OnDestroy(); }
+
     void OnEnable() override;
     void Start() override;
     void LateUpdate() override;

@@ -30,6 +30,12 @@ public:
     void OnClick();
     void SetChilds(bool onoff);
 
+    OnDragButton() = default;
+    OnDragButton(const OnDragButton&) = default;
+    // The events are static; a world torn down without lifecycle calls must
+    // not leave us on them.
+    ~OnDragButton() override { SetChildsEvent.Remove(this, &OnDragButton::SetChilds); }
+
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;

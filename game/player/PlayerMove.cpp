@@ -94,6 +94,8 @@ void PlayerMove::OnDisable() {
     }
 }
 
+PlayerMove::~PlayerMove() { OnDestroy(); }
+
 void PlayerMove::OnDestroy() {
     LevelManager::OnPlaceCharacter().Remove(this, &PlayerMove::OnPlaceCharacter);
     if (instance_ == this) {

@@ -83,6 +83,11 @@ public:
     void ChangeRidingDino(SpecialDinosaurType type);
     engine::Routine MountUnmount(bool ridingNow);
 
+    PlayerMove() = default;
+    PlayerMove(const PlayerMove&) = default;
+    // A world goes without lifecycle calls; the static hooks must not outlive us.
+    ~PlayerMove() override;
+
     void Awake() override;
     void OnEnable() override;
     void Start() override;

@@ -6,6 +6,10 @@
 
 namespace game {
 
+// The start event is static; a world torn down without lifecycle calls must
+// not leave us on it.
+UIManager::~UIManager() { OnDragButton::OnDownButton.Remove(this, &UIManager::CALLBACK_StartLevel); }
+
 void UIManager::OnEnable() {
     if (auto* bus = BusSystem::Bus()) {
         bus->OnUpdateCashText.Add(this, &UIManager::HandleUpdateCoins);

@@ -20,6 +20,10 @@ public:
     void CALLBACK_StartLevel();
     void HandleUpdateCoins(int cash);
 
+    UIManager() = default;
+    UIManager(const UIManager&) = default;
+    ~UIManager() override;
+
     void OnEnable() override;
     void Start() override;
     void OnDisable() override;

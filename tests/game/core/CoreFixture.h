@@ -55,12 +55,9 @@ protected:
         engine::DataFolder::Set({});
         fs::remove_all(dir);
     }
-    // Frames of dt game seconds; audio time moves with them.
+    // Frames of dt game seconds (audio time moves with the world's frames).
     void Step(int frames = 1, float dt = 0.02f) {
-        for (int i = 0; i < frames; ++i) {
-            world->Step(dt);
-            engine::AudioSystem::Update(dt);
-        }
+        for (int i = 0; i < frames; ++i) world->Step(dt);
     }
 
     fs::path dir;
