@@ -156,7 +156,8 @@ TEST(NrbfRecords, WrongRecordsAreRefusedWithThePath) {
     StringMap entity;
     entity.Set("TilePurchase", ToRecord(testrec::TileSave{true, 5}));
     Value read = NrbfReader::Read(NrbfWriter::Write(entity.ToValue()));
-    const Value& tile = StringMap::FromValue(read).At("TilePurchase");
+    StringMap map = StringMap::FromValue(read);
+    const Value& tile = map.At("TilePurchase");
     EXPECT_TRUE(IsRecord<testrec::TileSave>(tile));
     try {
         FromRecord<testrec::ChestSave>(tile);
