@@ -1,0 +1,85 @@
+// An interface authored in content: layout fields, images, texts, a button's
+// click list and the joystick's references.
+#include <filesystem>
+#include <fstream>
+
+#include <unistd.h>
+
+#include "UiTestScene.h"
+#include "engine/content/ContentLoader.h"
+#include "engine/render/RenderContent.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/FloatingJoystick.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiContent.h"
+
+namespace engine::test {
+namespace {
+
+class UiContentTest : public UiScene {
+protected:
+    UiContentTest() : root(std::filesystem::temp_directory_path() / ("ui-content-" + std::to_string(getpid()))) {
+        std::filesystem::create_directories(root / "templates");
+        RegisterRenderContent(registry);
+        RegisterUiContent(registry);
+    }
+    ~UiContentTest() override { std::filesystem::remove_all(root); }
+    void Write(const std::string& file, const std::string& text) { std::ofstream(root / file) << text; }
+
+    std::filesystem::path root;
+    ComponentRegistry registry;
+};
+
+TEST_F(UiContentTest, AuthoredInterfaceLaysOutAndClicks) {
+    Write("templates/Hud.json", R"({"name": "Hud", "components": [
+        {"type": "RectTransform"}, {"type": "Canvas", "sortingOrder": 2},
+        {"type": "CanvasScaler", "referenceResolution": [540, 960]}],
+      "children": [
+        {"name": "Coins", "components": [
+          {"type": "RectTransform", "anchorMin": [1, 1], "anchorMax": [1, 1], "pivot": [1, 1],
+           "sizeDelta": [150, 40], "anchoredPosition": [-10, -10]},
+          {"type": "Text", "text": "0", "fontSize": 28, "alignment": "Right", "color": "#FFD700"}]},
+        {"name": "Bar", "components": [
+          {"type": "RectTransform", "sizeDelta": [200, 20]},
+          {"type": "Image", "sprite": "bar", "imageType": "Filled", "fillMethod": "Horizontal", "fillAmount": 0.25}]},
+        {"name": "Close", "components": [
+          {"type": "RectTransform", "anchorMin": [0, 1], "anchorMax": [0, 1], "pivot": [0, 1], "sizeDelta": [100, 100]},
+          {"type": "Image"},
+          {"type": "Button", "onClick": [{"target": "../Bar", "method": "GameObject.SetActive", "argument": false}]}]},
+        {"name": "Joystick", "components": [
+          {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 0.5]},
+          {"type": "Image", "color": [1, 1, 1, 0]},
+          {"type": "FloatingJoystick", "background": "Background", "handle": "Background/Handle", "deadZone": 0.2}],
+         "children": [{"name": "Background", "components": [{"type": "RectTransform", "sizeDelta": [150, 150]}],
+           "children": [{"name": "Handle", "components": [{"type": "RectTransform", "sizeDelta": [60, 60]}]}]}]}]})");
+    ContentLoader loader(root, registry);
+    GameObject* hud = world.Instantiate(*loader.LoadTemplate("templates/Hud.json"));
+    world.Step(0.02f);
+    auto* coins = hud->transform().Find("Coins")->gameObject().GetComponent<Text>();
+    EXPECT_EQ(coins->alignment, TextAlignment::Right);
+    EXPECT_EQ(coins->fontSize, 28.0f);
+    EXPECT_FALSE(coins->raycastTarget);
+    // Laid out for 540 x 960 on a 1080 x 1920 screen: twice the size.
+    ExpectRect(coins->rectTransform()->ScreenRect(), {1080 - 20 - 300, 1920 - 20 - 80, 300, 80});
+    auto* bar = hud->transform().Find("Bar")->gameObject().GetComponent<Image>();
+    EXPECT_EQ(bar->imageType, ImageType::Filled);
+    EXPECT_FLOAT_EQ(bar->fillAmount(), 0.25f);
+    auto* stick = hud->transform().Find("Joystick")->gameObject().GetComponent<FloatingJoystick>();
+    ASSERT_TRUE(stick->handle);
+    EXPECT_EQ(stick->handle->gameObject().name(), "Handle");
+    EXPECT_FLOAT_EQ(stick->deadZone, 0.2f);
+
+    auto* close = hud->transform().Find("Close")->gameObject().GetComponent<RectTransform>();
+    EXPECT_TRUE(events().Tap(*close));
+    EXPECT_FALSE(bar->gameObject().activeSelf());
+}
+
+TEST_F(UiContentTest, UnknownEnumNameIsALoadError) {
+    Write("templates/Bad.json", R"({"name": "Bad", "components": [{"type": "RectTransform"},
+        {"type": "Image", "imageType": "Round"}]})");
+    ContentLoader loader(root, registry);
+    EXPECT_THROW(loader.LoadTemplate("templates/Bad.json"), ContentError);
+}
+
+}  // namespace
+}  // namespace engine::test
