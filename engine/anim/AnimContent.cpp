@@ -10,6 +10,7 @@
 namespace engine {
 
 void RegisterAnimContent(ComponentRegistry& registry) {
+    if (registry.Find(typeid(Animator))) return;  // already there
     registry.Enum<AnimatorParameterType>("AnimatorParameterType", {{"Bool", 0}, {"Float", 1}, {"Int", 2}, {"Trigger", 3}});
     registry.Enum<AnimatorConditionMode>(
         "AnimatorConditionMode",

@@ -11,6 +11,7 @@
 namespace engine {
 
 void RegisterRenderContent(ComponentRegistry& registry) {
+    if (registry.Find(typeid(MeshRenderer))) return;  // already there
     registry.Enum<CameraClearFlags>("CameraClearFlags", {{"SolidColor", 0}, {"Depth", 1}, {"Nothing", 2}});
     registry.Enum<ParticleShape>("ParticleShape", {{"Sphere", 0}, {"Hemisphere", 1}, {"Cone", 2}, {"Point", 3}});
 

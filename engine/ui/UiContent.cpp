@@ -13,6 +13,7 @@
 namespace engine {
 
 void RegisterUiContent(ComponentRegistry& registry) {
+    if (registry.Find(typeid(RectTransform))) return;  // already there
     registry.Enum<RenderMode>("RenderMode", {{"ScreenSpaceOverlay", 0}, {"WorldSpace", 1}});
     registry.Enum<UiScaleMode>("UiScaleMode", {{"ConstantPixelSize", 0}, {"ScaleWithScreenSize", 1}});
     registry.Enum<ImageType>("ImageType", {{"Simple", 0}, {"Sliced", 1}, {"Filled", 2}});

@@ -20,6 +20,7 @@ protected:
         std::filesystem::create_directories(root / "templates");
         std::filesystem::create_directories(root / "anim");
         RegisterAnimContent(registry);
+        RegisterAnimContent(registry);  // a second call changes nothing
     }
     ~AnimContentTest() override { std::filesystem::remove_all(root); }
     void Write(const std::string& file, const std::string& text) { std::ofstream(root / file) << text; }

@@ -22,6 +22,7 @@ protected:
     RenderContentTest() : root(std::filesystem::temp_directory_path() / ("render-content-" + std::to_string(getpid()))) {
         for (const char* d : {"templates", "materials", "textures"}) std::filesystem::create_directories(root / d);
         RegisterRenderContent(registry);
+        RegisterRenderContent(registry);  // a second call changes nothing
     }
     ~RenderContentTest() override { std::filesystem::remove_all(root); }
     void Write(const std::string& file, const std::string& text) { std::ofstream(root / file) << text; }

@@ -22,6 +22,7 @@ protected:
         std::filesystem::create_directories(root / "templates");
         RegisterRenderContent(registry);
         RegisterUiContent(registry);
+        RegisterUiContent(registry);  // a second call changes nothing
     }
     ~UiContentTest() override { std::filesystem::remove_all(root); }
     void Write(const std::string& file, const std::string& text) { std::ofstream(root / file) << text; }
