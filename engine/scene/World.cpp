@@ -152,7 +152,11 @@ void World::ProcessSceneOps() {
         activeScene_ = scene;
     }
     scene->loaded_ = true;
-    for (size_t i = 0; i < scene->roots_.size(); ++i) scene->roots_[i]->RefreshActive();
+    // A root's Awake may move it to the kept scene (DontDestroyOnLoad), so walk a
+    // snapshot: walking the live list would skip the root after each one that moves.
+    std::vector<GameObject*> roots;
+    for (auto& root : scene->roots_) roots.push_back(root.get());
+    for (GameObject* root : roots) root->RefreshActive();
     op.op->progress = 1.0f;
     op.op->isDone = true;
     auto done = op.op;
