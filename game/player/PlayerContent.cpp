@@ -1,0 +1,116 @@
+#include "game/player/PlayerContent.h"
+
+#include <stdexcept>
+#include <string>
+
+#include "engine/content/Binding.h"
+#include "engine/content/ComponentRegistry.h"
+#include "engine/ui/FloatingJoystick.h"
+#include "game/player/AutoFollow.h"
+#include "game/player/CameraZoom.h"
+#include "game/player/Drop.h"
+#include "game/player/FocusPoint.h"
+#include "game/player/FollowObject.h"
+#include "game/player/LookAtCamera.h"
+#include "game/player/OnDragButton.h"
+#include "game/player/PlayerMove.h"
+#include "game/player/QueuePositions.h"
+#include "game/player/RidingDino.h"
+#include "game/player/Stack.h"
+#include "game/player/StackPositions.h"
+
+namespace game {
+namespace {
+
+// An authored binding "Type.Method" calling a method without argument.
+template <class T> void Method(const std::string& name, void (T::*method)()) {
+    engine::MethodRegistry::Register(name, engine::MethodRegistry::ArgKind::None,
+                                     [name, method](engine::Object& target, const engine::BindingArg&) {
+                                         auto* typed = dynamic_cast<T*>(&target);
+                                         if (!typed) throw std::invalid_argument(name + ": the target has no such component");
+                                         (typed->*method)();
+                                     });
+}
+
+}  // namespace
+
+void RegisterPlayerContent(engine::ComponentRegistry& registry) {
+    if (registry.Find("PlayerMove")) return;
+
+    registry.Enum<SpecialDinosaurType>("SpecialDinosaurType", {{"None", 0},
+                                                               {"Trex", 1},
+                                                               {"Triceratops", 2},
+                                                               {"Velociraptor", 3},
+                                                               {"Oviraptor", 4},
+                                                               {"Brachiosaurus", 5}});
+
+    registry.Component<Stack>("Stack")
+        .Field("stackSize", &Stack::stackSize)
+        .Field("distanceBetweenElements", &Stack::distanceBetweenElements)
+        .Field("stackParent", &Stack::stackParent)
+        .Field("maxAllowedStackCount", &Stack::maxAllowedStackCount);
+    registry.Component<Drop>("Drop");
+    registry.Record<StackPositions>("StackPositions")
+        .Field("point", &StackPositions::point)
+        .Field("isOccupied", &StackPositions::isOccupied);
+    registry.Record<QueuePositions>("QueuePositions")
+        .Field("point", &QueuePositions::point)
+        .Field("isOccupied", &QueuePositions::isOccupied);
+
+    registry.Component<RidingDino>("RidingDino")
+        .Field("type", &RidingDino::type)
+        .Field("jumpHeight", &RidingDino::jumpHeight)
+        .Field("mountPos", &RidingDino::mountPos)
+        .Field("anim", &RidingDino::anim)
+        .Field("rend", &RidingDino::rend);
+    registry.Component<PlayerMove>("PlayerMove")
+        .Field("speed", &PlayerMove::speed)
+        .Field("angularSpeed", &PlayerMove::angularSpeed)
+        .Field("dinosaurParent", &PlayerMove::dinosaurParent)
+        .Field("characterMesh", &PlayerMove::characterMesh)
+        .Field("mountPos", &PlayerMove::mountPos)
+        .Field("jumpHeight", &PlayerMove::jumpHeight)
+        .Field("dinosaur", &PlayerMove::dinosaur)
+        .Field("dinoAnim", &PlayerMove::dinoAnim)
+        .Field("dinoRenderer", &PlayerMove::dinoRenderer)
+        .Field("characterAnim", &PlayerMove::characterAnim)
+        .Field("mountEffect", &PlayerMove::mountEffect)
+        .Field("dissolveTime", &PlayerMove::dissolveTime)
+        .Field("fovCone", &PlayerMove::fovCone)
+        .Field("mountTutorialAction", &PlayerMove::mountTutorialAction)
+        .Field("playerStack", &PlayerMove::playerStack)
+        .Field("joystick", &PlayerMove::joystick);
+
+    registry.Component<FollowObject>("FollowObject")
+        .Field("target", &FollowObject::target)
+        .Field("cameraSpeed", &FollowObject::cameraSpeed)
+        .Field("smoothSpeed", &FollowObject::smoothSpeed)
+        .Field("waitTimeForCinematics", &FollowObject::waitTimeForCinematics)
+        .Field("waitTimeForZoomOut", &FollowObject::waitTimeForZoomOut)
+        .Field("idleZoomOut", &FollowObject::idleZoomOut)
+        .Field("zoomOffsets", &FollowObject::zoomOffsets)
+        .Field("cam", &FollowObject::cam);
+    registry.Component<LookAtCamera>("LookAtCamera").Field("cam", &LookAtCamera::cam);
+    registry.Component<CameraZoom>("CameraZoom")
+        .Field("zoomIn", &CameraZoom::zoomIn)
+        .Field("zoomOut", &CameraZoom::zoomOut)
+        .Field("timeInSec", &CameraZoom::timeInSec)
+        .Field("cam", &CameraZoom::cam);
+    registry.Component<FocusPoint>("FocusPoint").Field("anim", &FocusPoint::anim).Field("quad", &FocusPoint::quad);
+    registry.Component<AutoFollow>("AutoFollow")
+        .Field("objectName", &AutoFollow::objectName)
+        .Field("followOffset", &AutoFollow::followOffset)
+        .Field("maxRetryCount", &AutoFollow::maxRetryCount);
+    registry.Component<OnDragButton>("OnDragButton");
+
+    Method<CameraZoom>("CameraZoom.ZoomIn", &CameraZoom::ZoomIn);
+    Method<CameraZoom>("CameraZoom.ZoomOut", &CameraZoom::ZoomOut);
+    Method<FocusPoint>("FocusPoint.StartAnimation", &FocusPoint::StartAnimation);
+    Method<FocusPoint>("FocusPoint.StopAnimation", &FocusPoint::StopAnimation);
+    Method<AutoFollow>("AutoFollow.StartFollow", &AutoFollow::StartFollow);
+    Method<OnDragButton>("OnDragButton.OnClick", &OnDragButton::OnClick);
+    Method<PlayerMove>("PlayerMove.EnableMoving", &PlayerMove::EnableMoving);
+    Method<PlayerMove>("PlayerMove.StopMoving", &PlayerMove::StopMoving);
+}
+
+}  // namespace game

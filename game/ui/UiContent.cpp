@@ -1,0 +1,15 @@
+#include "game/ui/UiContent.h"
+
+#include "engine/content/ComponentRegistry.h"
+#include "game/ui/UIManager.h"
+
+namespace game {
+
+void RegisterUiContent(engine::ComponentRegistry& registry) {
+    if (registry.Find("UIManager")) return;
+    registry.Component<UIManager>("UIManager")
+        .Field("mainMenuPanel", &UIManager::mainMenuPanel)
+        .Field("coinsText", &UIManager::coinsText);
+}
+
+}  // namespace game
