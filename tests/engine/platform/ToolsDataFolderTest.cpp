@@ -2,6 +2,7 @@
 // schedule, analytics) into the build tree, and, when the `saurpark` command
 // has been built, checks that `prefs dump` and `notifications` read it.
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -22,7 +23,10 @@
 
 namespace {
 
-const std::filesystem::path SampleFolder = std::filesystem::path(SAURPARK_BINARY_DIR) / "test-data" / "platform";
+// ctest runs each test in a process of its own, several at once: each process
+// writes its own copy of the folder.
+const std::filesystem::path SampleFolder =
+    std::filesystem::path(SAURPARK_BINARY_DIR) / "test-data" / ("platform-" + std::to_string(getpid()));
 
 std::filesystem::path SaurparkBinary() {
     for (const char* rel : {"app/saurpark", "saurpark"}) {
