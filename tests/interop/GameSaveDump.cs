@@ -1,0 +1,28 @@
+// Reads a save file written by the game with the reference runtime's binary
+// serializer and prints one line per record: entity, key, record type, fields.
+// Built together with SaveInterop.cs (which declares the record types):
+//   mcs -main:GameSaveDump -out:Saurpark.exe SaveInterop.cs GameSaveDump.cs
+using System;
+using System.Collections.Generic;
+using System.Globalization;
+using System.IO;
+using System.Reflection;
+using System.Runtime.Serialization.Formatters.Binary;
+
+public static class GameSaveDump {
+    public static int Main(string[] args) {
+        using (var file = File.OpenRead(args[0])) {
+            var root = (Dictionary<string, object>)new BinaryFormatter().Deserialize(file);
+            foreach (var entity in root) {
+                foreach (var record in (Dictionary<string, object>)entity.Value) {
+                    var type = record.Value.GetType();
+                    var fields = new List<string>();
+                    foreach (var f in type.GetFields(BindingFlags.Public | BindingFlags.NonPublic | BindingFlags.Instance))
+                        fields.Add(f.Name + "=" + Convert.ToString(f.GetValue(record.Value), CultureInfo.InvariantCulture));
+                    Console.WriteLine(entity.Key + " " + record.Key + " " + type.FullName + " " + string.Join(",", fields));
+                }
+            }
+        }
+        return 0;
+    }
+}
