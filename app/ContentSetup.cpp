@@ -7,6 +7,7 @@
 #include "engine/nav/NavContent.h"
 #include "engine/physics/PhysicsContent.h"
 #include "engine/render/RenderContent.h"
+#include "engine/ui/UiContent.h"
 #include "game/core/CoreContent.h"
 
 namespace app {
@@ -23,6 +24,7 @@ void RegisterAllContent(engine::ComponentRegistry& registry) {
     engine::RegisterNavContent(registry);
     engine::RegisterAnimContent(registry);
     engine::RegisterRenderContent(registry);
+    engine::RegisterUiContent(registry);
     game::RegisterCoreContent(registry);
 }
 

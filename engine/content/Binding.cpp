@@ -24,7 +24,12 @@ void CallbackList::Invoke() const {
             Log::Error("Unknown bound method " + b.method, target);
             continue;
         }
-        m->call(*target, b.argument);
+        // One bad binding (a target of the wrong kind) must not stop the rest.
+        try {
+            m->call(*target, b.argument);
+        } catch (const std::exception& e) {
+            Log::Error("Bound method " + b.method + " failed: " + e.what(), target);
+        }
     }
 }
 
