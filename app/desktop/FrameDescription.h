@@ -46,19 +46,12 @@ struct ParticleDraw {
     glm::vec4 color{1.0f};
 };
 
-// A text shown at a world position (labels over buildings), drawn over the
-// scene and under the canvas.
-struct LabelDraw {
-    glm::vec3 position{0.0f};
-    std::string text;
-    float pixelSize = 24.0f;
-    glm::vec4 color{1.0f};
-};
-
 enum class FillKind { None, Horizontal, Vertical, Radial };
 enum class TextAlign { Left, Center, Right };
+enum class TextVerticalAlign { Top, Middle, Bottom };
 
-// Canvas items in screen pixels, origin at the top left, drawn in order.
+// Canvas items (world-space labels and the screen overlay) in screen pixels,
+// origin at the top left, drawn in order over the scene.
 struct UiDraw {
     enum class Kind { Rect, Text } kind = Kind::Rect;
     glm::vec2 min{0.0f};
@@ -67,9 +60,12 @@ struct UiDraw {
     FillKind fill = FillKind::None;
     float fillAmount = 1.0f;
     bool fillFromEnd = false;  // right to left, top to bottom, counter-clockwise
+    float radialStart = 0.0f;  // where a radial fill starts: turns clockwise from the top
     std::string text;
     float pixelSize = 24.0f;
     TextAlign align = TextAlign::Center;
+    TextVerticalAlign valign = TextVerticalAlign::Middle;
+    bool wrap = false;  // break lines between words to fit the width
 };
 
 struct FrameDescription {
@@ -78,7 +74,6 @@ struct FrameDescription {
     float shadowHeight = 0.01f;  // shadows fall on this ground height
     std::vector<MeshDraw> meshes;
     std::vector<ParticleDraw> particles;
-    std::vector<LabelDraw> labels;
     std::vector<UiDraw> ui;
 };
 

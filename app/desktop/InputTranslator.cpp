@@ -18,14 +18,14 @@ glm::vec2 InputTranslator::FromWindow(float x, float y) const {
 
 int InputTranslator::FingerPointer(long long fingerId, bool allocate) {
     if (auto it = fingers_.find(fingerId); it != fingers_.end()) return it->second;
-    if (!allocate) return -2;
+    if (!allocate) return -1;
     // The lowest number no finger holds, so pointers stay small as on a phone.
     auto taken = [&](int k) {
         for (const auto& entry : fingers_)
             if (entry.second == k) return true;
         return false;
     };
-    int n = 0;
+    int n = kFirstFinger;
     while (taken(n)) ++n;
     fingers_[fingerId] = n;
     return n;
@@ -79,16 +79,16 @@ std::vector<InputAction> InputTranslator::Translate(const SDL_Event& e) {
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
             mouseDown_ = true;
-            out.push_back({K::PointerDown, -1, FromWindow(static_cast<float>(e.button.x), static_cast<float>(e.button.y))});
+            out.push_back({K::PointerDown, kMousePointer, FromWindow(static_cast<float>(e.button.x), static_cast<float>(e.button.y))});
             break;
         case SDL_MOUSEMOTION:
             if (e.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_) break;
-            out.push_back({K::PointerDrag, -1, FromWindow(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y))});
+            out.push_back({K::PointerDrag, kMousePointer, FromWindow(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y))});
             break;
         case SDL_MOUSEBUTTONUP:
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !mouseDown_) break;
             mouseDown_ = false;
-            out.push_back({K::PointerUp, -1, FromWindow(static_cast<float>(e.button.x), static_cast<float>(e.button.y))});
+            out.push_back({K::PointerUp, kMousePointer, FromWindow(static_cast<float>(e.button.x), static_cast<float>(e.button.y))});
             break;
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:

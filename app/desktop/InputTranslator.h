@@ -18,7 +18,7 @@ struct InputAction {
     enum class Kind { PointerDown, PointerDrag, PointerUp, TogglePause, Minimised, Restored, FocusLost, FocusGained,
                       Quit, Resized, ControllerAdded, ControllerRemoved };
     Kind kind;
-    int pointer = 0;          // -1 the mouse, 0.. fingers
+    int pointer = 0;          // kMousePointer, or fingers from kFirstFinger up
     glm::vec2 position{0.0f};  // screen pixels from the bottom left
     int device = 0;           // joystick index or instance id for controller changes
 };
@@ -36,6 +36,10 @@ public:
     glm::vec2 PadStick() const { return pad_; }
 
     static constexpr float kPadDeadZone = 0.2f;
+    // Pointer numbers: the mouse is the first pointer, as a phone's first
+    // finger would be; fingers follow (the interface takes -1 for "none").
+    static constexpr int kMousePointer = 0;
+    static constexpr int kFirstFinger = 1;
 
 private:
     glm::vec2 FromWindow(float x, float y) const;

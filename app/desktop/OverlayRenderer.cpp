@@ -72,13 +72,8 @@ OverlayRenderer::~OverlayRenderer() {
     glDeleteTextures(1, &texture_);
 }
 
-void OverlayRenderer::Draw(const FrameDescription& frame, const CameraMatrices& camera, glm::vec2 screenSize) {
+void OverlayRenderer::Draw(const FrameDescription& frame, glm::vec2 screenSize) {
     geometry_.Clear();
-    for (const auto& label : frame.labels) {
-        glm::vec3 at = camera.WorldToScreen(label.position);
-        if (at.z < 0.0f || at.z > 1.0f) continue;  // behind the camera or past the far plane
-        geometry_.AddOutlinedText(label.text, {at.x, at.y}, label.pixelSize, label.color);
-    }
     for (const auto& item : frame.ui) geometry_.Add(item);
     const auto& vertices = geometry_.Vertices();
     if (vertices.empty()) return;

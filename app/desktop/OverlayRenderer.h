@@ -1,9 +1,8 @@
 #pragma once
-// OverlayRenderer: world-space labels and the canvas over the 3D scene, in
-// screen pixels, one draw call per frame with the glyph atlas.
+// OverlayRenderer: the canvases over the 3D scene, in screen pixels, one
+// draw call per frame with the glyph atlas.
 #include <GLES3/gl3.h>
 
-#include "app/desktop/CameraMatrices.h"
 #include "app/desktop/FontAtlas.h"
 #include "app/desktop/FrameDescription.h"
 #include "app/desktop/GlProgram.h"
@@ -18,7 +17,7 @@ public:
     OverlayRenderer(const OverlayRenderer&) = delete;
     OverlayRenderer& operator=(const OverlayRenderer&) = delete;
 
-    void Draw(const FrameDescription& frame, const CameraMatrices& camera, glm::vec2 screenSize);
+    void Draw(const FrameDescription& frame, glm::vec2 screenSize);
 
 private:
     UiGeometry geometry_;

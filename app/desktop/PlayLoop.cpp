@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 
 #include "app/desktop/CameraMatrices.h"
+#include "app/desktop/CanvasCollector.h"
 #include "app/desktop/DinoMeshes.h"
 #include "app/desktop/FontAtlas.h"
 #include "app/desktop/FrameCollector.h"
@@ -13,10 +14,10 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/SdlMixerAudioBackend.h"
 #include "engine/base/Log.h"
-#include "engine/content/ComponentRegistry.h"
 #include "engine/platform/Haptics.h"
-#include "engine/render/RenderContent.h"
 #include "engine/render/Screen.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/FloatingJoystick.h"
 
 namespace app::desktop {
 namespace {
@@ -41,13 +42,12 @@ PlayLoop::PlayLoop(PlayOptions options) : options_(std::move(options)) {
     rumble_ = std::make_shared<SdlRumbleHaptics>();
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) engine::Haptics::SetBackend(rumble_);
 
-    // The game's content names the dinosaur meshes and the rendering types.
+    // The game's content names the dinosaur meshes.
     DinoMeshes::RegisterAll();
     options_.host.headless = false;
     host_ = std::make_unique<GameHost>(options_.host);
-    auto& registry = engine::ComponentRegistry::Global();
-    if (!registry.Find("MeshRenderer")) engine::RegisterRenderContent(registry);
 
+    stick_ = MakeCanvasInput();
     font_ = std::make_unique<FontAtlas>(FontAtlas::kDefaultFont);
     scene_ = std::make_unique<SceneRenderer>();
     overlay_ = std::make_unique<OverlayRenderer>(*font_);
@@ -105,17 +105,48 @@ void PlayLoop::Handle(const InputAction& a) {
         case K::FocusGained: host_->FocusGained(); break;
         case K::ControllerAdded: OpenController(a.device); break;
         case K::ControllerRemoved: CloseController(a.device); break;
-        case K::Resized:
         case K::PointerDown:
         case K::PointerDrag:
         case K::PointerUp:
+            if (auto* events = engine::EventSystem::current()) {
+                if (a.kind == K::PointerDown)
+                    events->PointerDown(a.pointer, a.position);
+                else if (a.kind == K::PointerDrag)
+                    events->PointerMove(a.pointer, a.position);
+                else
+                    events->PointerUp(a.pointer, a.position);
+            }
+            break;
+        case K::Resized:
             break;
     }
+}
+
+void PlayLoop::SteerWithKeys() {
+    glm::vec2 v = input_.Stick();
+    bool active = v != glm::vec2(0.0f);
+    if (!active && !keysSteering_) return;
+    auto* stick = host_->world().FindObjectOfType<engine::FloatingJoystick>();
+    if (!stick) {
+        keysSteering_ = false;
+        if (active && !noStickLogged_) engine::Log::Info("play: no joystick on screen to steer with the keys");
+        noStickLogged_ = noStickLogged_ || active;
+        return;
+    }
+    if (active && !keysSteering_ && stick->IsHeld()) return;  // a finger or the mouse has it
+    try {
+        stick_->Joystick(*host_, v.x, v.y);
+    } catch (const SimFailure& e) {
+        if (!noStickLogged_) engine::Log::Warning(std::string("play: ") + e.what());
+        noStickLogged_ = true;
+    }
+    keysSteering_ = active;
 }
 
 void PlayLoop::DrawFrame(FrameDescription& frame) {
     glm::ivec2 size = window_->DrawableSize();
     glm::vec2 screen(size);
+    CanvasCollector::Collect(host_->world(), screen, frame.ui);
     if (paused_) {
         UiDraw shade;
         shade.min = {0, 0};
@@ -137,7 +168,7 @@ void PlayLoop::DrawFrame(FrameDescription& frame) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     CameraMatrices camera(frame.camera, screen);
     scene_->Draw(frame, camera);
-    overlay_->Draw(frame, camera, screen);
+    overlay_->Draw(frame, screen);
 }
 
 int PlayLoop::Run() {
@@ -158,7 +189,10 @@ int PlayLoop::Run() {
 
         glm::ivec2 size = window_->DrawableSize();
         engine::Screen::SetSize(size.x, size.y);
-        if (!paused_ && !minimised_) host_->Step(dt);
+        if (!paused_ && !minimised_) {
+            SteerWithKeys();
+            host_->Step(dt);
+        }
         if (host_->quitting()) break;
 
         FrameDescription frame = FrameCollector::Collect(host_->world());

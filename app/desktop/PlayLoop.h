@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/GameHost.h"
+#include "app/sim/SimDriver.h"
 #include "app/desktop/InputTranslator.h"
 #include "app/desktop/SdlWindow.h"
 
@@ -46,6 +47,7 @@ private:
     void SetPaused(bool paused);
     void DrawFrame(FrameDescription& frame);
     void OpenController(int deviceIndex);
+    void SteerWithKeys();
     void CloseController(int instanceId);
 
     PlayOptions options_;
@@ -56,6 +58,9 @@ private:
     std::unique_ptr<OverlayRenderer> overlay_;
     std::shared_ptr<SdlRumbleHaptics> rumble_;
     InputTranslator input_;
+    std::unique_ptr<SimInput> stick_;  // steers the on-screen joystick as a finger would
+    bool keysSteering_ = false;
+    bool noStickLogged_ = false;
     bool paused_ = false;           // by the player (Esc)
     bool minimised_ = false;
     bool quit_ = false;

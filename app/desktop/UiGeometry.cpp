@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include <glm/gtc/constants.hpp>
 
@@ -42,6 +43,7 @@ void UiGeometry::AddFilledRect(const UiDraw& item) {
         }
         case FillKind::Radial: {
             if (amount <= 0.0f || item.color.a <= 0.0f) return;
+            const float turn = glm::two_pi<float>();
             glm::vec2 centre = (min + max) * 0.5f, half = (max - min) * 0.5f;
             // The point on the rectangle's edge in direction angle (0 = up, growing clockwise on screen).
             auto edge = [&](float angle) {
@@ -50,58 +52,89 @@ void UiGeometry::AddFilledRect(const UiDraw& item) {
                 float sy = std::abs(d.y) > 1e-6f ? half.y / std::abs(d.y) : 1e9f;
                 return centre + d * std::min(sx, sy);
             };
-            const float total = glm::two_pi<float>() * amount;
+            const float total = turn * amount, start = turn * item.radialStart;
             const float sign = item.fillFromEnd ? -1.0f : 1.0f;
-            // Sample often, and exactly at the corners so the edge stays straight.
-            std::vector<float> angles;
+            // Sweep offsets from the start: often, and exactly at the corners so the edges stay straight.
+            std::vector<float> sweep;
             const int steps = 48;
-            for (int i = 0; i <= steps; ++i) angles.push_back(total * static_cast<float>(i) / steps);
-            for (float corner : {std::atan2(half.x, half.y), glm::pi<float>() - std::atan2(half.x, half.y),
-                                 glm::pi<float>() + std::atan2(half.x, half.y), glm::two_pi<float>() - std::atan2(half.x, half.y)})
-                if (corner < total) angles.push_back(corner);
-            std::sort(angles.begin(), angles.end());
-            for (size_t i = 0; i + 1 < angles.size(); ++i)
-                Triangle(centre, edge(sign * angles[i]), edge(sign * angles[i + 1]), item.color);
+            for (int i = 0; i <= steps; ++i) sweep.push_back(total * static_cast<float>(i) / steps);
+            const float c = std::atan2(half.x, half.y);
+            for (float corner : {c, glm::pi<float>() - c, glm::pi<float>() + c, turn - c}) {
+                float offset = std::fmod(sign * (corner - start) + 2.0f * turn, turn);
+                if (offset < total) sweep.push_back(offset);
+            }
+            std::sort(sweep.begin(), sweep.end());
+            for (size_t i = 0; i + 1 < sweep.size(); ++i)
+                Triangle(centre, edge(start + sign * sweep[i]), edge(start + sign * sweep[i + 1]), item.color);
             return;
         }
     }
 }
 
-void UiGeometry::AddText(const std::string& text, glm::vec2 min, glm::vec2 max, float pixelSize, TextAlign align,
-                         glm::vec4 color) {
-    if (text.empty() || color.a <= 0.0f) return;
-    glm::vec2 size = font_.Measure(text, pixelSize);
-    glm::vec2 origin;
-    origin.y = (min.y + max.y) * 0.5f - size.y * 0.5f;
-    switch (align) {
-        case TextAlign::Left: origin.x = min.x; break;
-        case TextAlign::Center: origin.x = (min.x + max.x) * 0.5f - size.x * 0.5f; break;
-        case TextAlign::Right: origin.x = max.x - size.x; break;
+std::string UiGeometry::Wrap(const std::string& text, float pixelSize, float width) const {
+    std::string out, line;
+    size_t i = 0;
+    while (i <= text.size()) {
+        size_t end = text.find_first_of(" \n", i);
+        if (end == std::string::npos) end = text.size();
+        std::string word = text.substr(i, end - i);
+        std::string candidate = line.empty() ? word : line + " " + word;
+        if (!line.empty() && font_.Measure(candidate, pixelSize).x > width) {
+            out += line + "\n";
+            line = word;
+        } else {
+            line = candidate;
+        }
+        if (end < text.size() && text[end] == '\n') {
+            out += line + "\n";
+            line.clear();
+        }
+        i = end + 1;
     }
-    origin = glm::floor(origin);  // whole pixels keep glyphs crisp
-    for (const GlyphQuad& q : font_.Layout(text, pixelSize)) {
-        glm::vec2 a = origin + q.min, b = origin + q.max;
-        UiVertex v[4] = {{a, q.uvMin, 1.0f, color},
-                         {{b.x, a.y}, {q.uvMax.x, q.uvMin.y}, 1.0f, color},
-                         {b, q.uvMax, 1.0f, color},
-                         {{a.x, b.y}, {q.uvMin.x, q.uvMax.y}, 1.0f, color}};
-        for (int i : {0, 1, 2, 0, 2, 3}) vertices_.push_back(v[i]);
-    }
+    return out + line;
 }
 
-void UiGeometry::AddOutlinedText(const std::string& text, glm::vec2 centre, float pixelSize, glm::vec4 color) {
-    glm::vec4 outline{0.0f, 0.0f, 0.0f, 0.7f * color.a};
-    float o = std::max(1.0f, pixelSize / 16.0f);
-    for (glm::vec2 d : {glm::vec2(-o, 0), glm::vec2(o, 0), glm::vec2(0, -o), glm::vec2(0, o)})
-        AddText(text, centre + d, centre + d, pixelSize, TextAlign::Center, outline);
-    AddText(text, centre, centre, pixelSize, TextAlign::Center, color);
+void UiGeometry::AddText(const UiDraw& item) {
+    if (item.text.empty() || item.color.a <= 0.0f) return;
+    const std::string text = item.wrap ? Wrap(item.text, item.pixelSize, item.max.x - item.min.x) : item.text;
+    glm::vec2 size = font_.Measure(text, item.pixelSize);
+    glm::vec2 origin(0.0f);
+    switch (item.valign) {
+        case TextVerticalAlign::Top: origin.y = item.min.y; break;
+        case TextVerticalAlign::Middle: origin.y = (item.min.y + item.max.y) * 0.5f - size.y * 0.5f; break;
+        case TextVerticalAlign::Bottom: origin.y = item.max.y - size.y; break;
+    }
+    // Lines are aligned one by one.
+    float lineHeight = font_.LineHeight(item.pixelSize);
+    size_t start = 0;
+    for (int line = 0; start <= text.size(); ++line) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        std::string_view part(text.data() + start, end - start);
+        float w = font_.Measure(part, item.pixelSize).x;
+        switch (item.align) {
+            case TextAlign::Left: origin.x = item.min.x; break;
+            case TextAlign::Center: origin.x = (item.min.x + item.max.x) * 0.5f - w * 0.5f; break;
+            case TextAlign::Right: origin.x = item.max.x - w; break;
+        }
+        glm::vec2 at = glm::floor(origin + glm::vec2(0.0f, lineHeight * static_cast<float>(line)));  // whole pixels keep glyphs crisp
+        for (const GlyphQuad& q : font_.Layout(part, item.pixelSize)) {
+            glm::vec2 a = at + q.min, b = at + q.max;
+            UiVertex v[4] = {{a, q.uvMin, 1.0f, item.color},
+                             {{b.x, a.y}, {q.uvMax.x, q.uvMin.y}, 1.0f, item.color},
+                             {b, q.uvMax, 1.0f, item.color},
+                             {{a.x, b.y}, {q.uvMin.x, q.uvMax.y}, 1.0f, item.color}};
+            for (int k : {0, 1, 2, 0, 2, 3}) vertices_.push_back(v[k]);
+        }
+        start = end + 1;
+    }
 }
 
 void UiGeometry::Add(const UiDraw& item) {
     if (item.kind == UiDraw::Kind::Rect)
         AddFilledRect(item);
     else
-        AddText(item.text, item.min, item.max, item.pixelSize, item.align, item.color);
+        AddText(item);
 }
 
 }  // namespace app::desktop

@@ -25,12 +25,13 @@ public:
     void AddRect(glm::vec2 min, glm::vec2 max, glm::vec4 color);
     // The part of a rectangle an image with this fill shows: horizontal from
     // the left (or right), vertical from the bottom (or top), radial clockwise
-    // from the top (or counter-clockwise).
+    // from radialStart (or counter-clockwise).
     void AddFilledRect(const UiDraw& item);
-    // Text in the box, aligned horizontally and centred vertically.
-    void AddText(const std::string& text, glm::vec2 min, glm::vec2 max, float pixelSize, TextAlign align, glm::vec4 color);
-    // Text centred on a point with a dark outline, for labels over the scene.
-    void AddOutlinedText(const std::string& text, glm::vec2 centre, float pixelSize, glm::vec4 color);
+    // Text in the item's box, aligned both ways, wrapped at spaces if asked.
+    void AddText(const UiDraw& item);
+    // The text with line breaks added between words so no line is wider than
+    // width (a word longer than the width keeps a line of its own).
+    std::string Wrap(const std::string& text, float pixelSize, float width) const;
     void Add(const UiDraw& item);
 
     const std::vector<UiVertex>& Vertices() const { return vertices_; }

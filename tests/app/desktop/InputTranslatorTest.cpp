@@ -59,14 +59,14 @@ SDL_Event Axis(Uint8 axis, Sint16 value) {
 
 }  // namespace
 
-TEST(DesktopInput, MouseIsPointerMinusOneInDrawablePixelsFromTheBottom) {
+TEST(DesktopInput, MouseIsTheFirstPointerInDrawablePixelsFromTheBottom) {
     InputTranslator in;
     in.SetScreen({400, 300}, {800, 600});  // a high-density screen
     EXPECT_TRUE(in.Translate(Mouse(SDL_MOUSEMOTION, 10, 10)).empty()) << "hovering is not a drag";
     auto down = in.Translate(Mouse(SDL_MOUSEBUTTONDOWN, 100, 50));
     ASSERT_EQ(down.size(), 1u);
     EXPECT_EQ(down[0].kind, K::PointerDown);
-    EXPECT_EQ(down[0].pointer, -1);
+    EXPECT_EQ(down[0].pointer, InputTranslator::kMousePointer);
     EXPECT_FLOAT_EQ(down[0].position.x, 200.0f);
     EXPECT_FLOAT_EQ(down[0].position.y, 500.0f);
     auto drag = in.Translate(Mouse(SDL_MOUSEMOTION, 120, 60));
@@ -76,22 +76,22 @@ TEST(DesktopInput, MouseIsPointerMinusOneInDrawablePixelsFromTheBottom) {
     EXPECT_TRUE(in.Translate(Mouse(SDL_MOUSEBUTTONUP, 120, 60)).empty()) << "a release needs a press";
 }
 
-TEST(DesktopInput, TouchesAreNumberedFromZeroAndMouseCopiesOfThemIgnored) {
+TEST(DesktopInput, TouchesAreNumberedAfterTheMouseAndMouseCopiesOfThemIgnored) {
     InputTranslator in;
     in.SetScreen({100, 200}, {100, 200});
     auto a = in.Translate(Finger(SDL_FINGERDOWN, 77, 0.25f, 0.25f));
     auto b = in.Translate(Finger(SDL_FINGERDOWN, 91, 0.5f, 1.0f));
     ASSERT_EQ(a.size(), 1u);
     ASSERT_EQ(b.size(), 1u);
-    EXPECT_EQ(a[0].pointer, 0);
-    EXPECT_EQ(b[0].pointer, 1);
+    EXPECT_EQ(a[0].pointer, 1);
+    EXPECT_EQ(b[0].pointer, 2);
     EXPECT_FLOAT_EQ(a[0].position.x, 25.0f);
     EXPECT_FLOAT_EQ(a[0].position.y, 150.0f);
     EXPECT_FLOAT_EQ(b[0].position.y, 0.0f);
-    EXPECT_EQ(in.Translate(Finger(SDL_FINGERMOTION, 91, 0.6f, 0.9f))[0].pointer, 1);
+    EXPECT_EQ(in.Translate(Finger(SDL_FINGERMOTION, 91, 0.6f, 0.9f))[0].pointer, 2);
     EXPECT_EQ(in.Translate(Finger(SDL_FINGERUP, 77, 0.3f, 0.3f))[0].kind, K::PointerUp);
     // The freed number goes to the next finger; an unknown finger moving is ignored.
-    EXPECT_EQ(in.Translate(Finger(SDL_FINGERDOWN, 12, 0.1f, 0.1f))[0].pointer, 0);
+    EXPECT_EQ(in.Translate(Finger(SDL_FINGERDOWN, 12, 0.1f, 0.1f))[0].pointer, 1);
     EXPECT_TRUE(in.Translate(Finger(SDL_FINGERMOTION, 555, 0.1f, 0.1f)).empty());
     EXPECT_TRUE(in.Translate(Mouse(SDL_MOUSEBUTTONDOWN, 5, 5, SDL_TOUCH_MOUSEID)).empty());
 }

@@ -118,6 +118,22 @@ TEST_F(DesktopScreenshot, DrawsTheParkWithGroundWhereTheGroundIs) {
     // The red crate stands in the middle.
     Rgb crate = At(img, 0.5f, 0.46f);
     EXPECT_GT(crate.r, crate.g * 2) << Describe(crate);
+
+    // The canvas on top: a 200 x 40 cash bar 20 px from the top left, filled
+    // to 60 % in gold over its dark back, with white text across it.
+    auto px = [&](int x, int y) { return At(img, (x + 0.5f) / 480.0f, (y + 0.5f) / 640.0f); };
+    Rgb gold = px(30, 25), back = px(210, 25);
+    EXPECT_EQ(gold.r, 0xF0) << Describe(gold);
+    EXPECT_EQ(gold.g, 0xC0) << Describe(gold);
+    EXPECT_EQ(gold.b, 0x20) << Describe(gold);
+    EXPECT_EQ(back.r, 0x20) << Describe(back);
+    int white = 0;
+    for (int y = 20; y < 60; ++y)
+        for (int x = 20; x < 220; ++x) {
+            Rgb c = px(x, y);
+            white += c.r > 240 && c.g > 240 && c.b > 240;
+        }
+    EXPECT_GT(white, 40) << "the amount is written on the bar";
 }
 
 TEST_F(DesktopScreenshot, WithoutADisplayItSaysWhatToDoAndExitsWithTwo) {

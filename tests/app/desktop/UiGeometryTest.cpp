@@ -76,19 +76,67 @@ TEST(DesktopUiGeometry, FillDirections) {
     }
 }
 
+UiDraw TextItem(const std::string& text, TextAlign align, TextVerticalAlign valign, bool wrap = false) {
+    UiDraw d;
+    d.kind = UiDraw::Kind::Text;
+    d.text = text;
+    d.min = {0, 0};
+    d.max = {400, 100};
+    d.pixelSize = 32;
+    d.align = align;
+    d.valign = valign;
+    d.wrap = wrap;
+    return d;
+}
+
+glm::vec4 Extent(const std::vector<UiVertex>& vs) {  // min x, min y, max x, max y
+    glm::vec4 e(1e9f, 1e9f, -1e9f, -1e9f);
+    for (const auto& v : vs) e = {std::min(e.x, v.position.x), std::min(e.y, v.position.y), std::max(e.z, v.position.x),
+                                  std::max(e.w, v.position.y)};
+    return e;
+}
+
 TEST(DesktopUiGeometry, TextIsAlignedInItsBox) {
+    UiGeometry right(Font()), topLeft(Font()), bottom(Font());
+    right.Add(TextItem("Hello", TextAlign::Right, TextVerticalAlign::Middle));
+    topLeft.Add(TextItem("Hello", TextAlign::Left, TextVerticalAlign::Top));
+    bottom.Add(TextItem("Hello", TextAlign::Center, TextVerticalAlign::Bottom));
+    ASSERT_EQ(right.Vertices().size(), 5u * 6u);
+    for (const auto& v : right.Vertices()) EXPECT_EQ(v.textured, 1.0f);
+    glm::vec4 r = Extent(right.Vertices()), tl = Extent(topLeft.Vertices()), b = Extent(bottom.Vertices());
+    EXPECT_NEAR(r.z, 400.0f, 4.0f);
+    EXPECT_NEAR((r.y + r.w) / 2, 50.0f, 8.0f);
+    EXPECT_NEAR(tl.x, 0.0f, 4.0f);
+    EXPECT_LT(tl.y, 12.0f);
+    EXPECT_GT(b.w, 85.0f);
+    EXPECT_NEAR((b.x + b.z) / 2, 200.0f, 4.0f);
+}
+
+TEST(DesktopUiGeometry, WrapsBetweenWordsToFitTheWidth) {
     UiGeometry g(Font());
-    g.AddText("Hello", {0, 0}, {400, 100}, 32, TextAlign::Right, glm::vec4(1));
-    ASSERT_EQ(g.Vertices().size(), 5u * 6u);
-    float maxX = 0, minY = 1e9f, maxY = 0;
-    for (const auto& v : g.Vertices()) {
-        EXPECT_EQ(v.textured, 1.0f);
-        maxX = std::max(maxX, v.position.x);
-        minY = std::min(minY, v.position.y);
-        maxY = std::max(maxY, v.position.y);
+    std::string wrapped = g.Wrap("Feed the dinosaurs before they fall asleep", 32, 200);
+    EXPECT_NE(wrapped.find('\n'), std::string::npos);
+    size_t start = 0;
+    while (start <= wrapped.size()) {
+        size_t end = std::min(wrapped.find('\n', start), wrapped.size());
+        EXPECT_LE(Font().Measure(wrapped.substr(start, end - start), 32).x, 200.0f) << wrapped;
+        start = end + 1;
     }
-    EXPECT_NEAR(maxX, 400.0f, 4.0f);
-    EXPECT_NEAR((minY + maxY) / 2, 50.0f, 8.0f);
+    EXPECT_EQ(g.Wrap("Supercalifragilistic", 32, 50), "Supercalifragilistic") << "a long word keeps its line";
+    EXPECT_EQ(g.Wrap("a\nb", 32, 1000), "a\nb");
+}
+
+TEST(DesktopUiGeometry, RadialFillStartsAtItsOrigin) {
+    // A quarter from the bottom, clockwise on screen, covers the bottom-left part.
+    UiDraw d = Filled(FillKind::Radial, 0.25f);
+    d.radialStart = 0.5f;
+    UiGeometry g(Font());
+    g.AddFilledRect(d);
+    EXPECT_NEAR(Area(g.Vertices()) / 20000.0f, 0.25f, 1e-3f);
+    for (const auto& v : g.Vertices()) {
+        EXPECT_LE(v.position.x, 200.0f + 1e-3f);
+        EXPECT_GE(v.position.y, 150.0f - 1e-3f);
+    }
 }
 
 TEST(DesktopFontAtlas, MeasuresLinesAndFallsBack) {

@@ -1,0 +1,29 @@
+#pragma once
+// CanvasCollector: the interface's images and texts as canvas items, in the
+// order they are drawn: world-space canvases (labels over buildings, health
+// bars) under the screen overlay, lower sorting orders first, and inside a
+// canvas parents before children in sibling order, so what is drawn last is
+// what the pointer finds on top. Sprites and live previews have no pictures
+// on the desktop yet and draw as their tinted rectangles.
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "app/desktop/FrameDescription.h"
+#include "engine/scene/World.h"
+
+namespace engine {
+class Canvas;
+}
+
+namespace app::desktop {
+
+class CanvasCollector {
+public:
+    // screenSize: the drawable's pixels; items come out with y from the top.
+    static void Collect(engine::World& world, glm::vec2 screenSize, std::vector<UiDraw>& out);
+    // Root canvases from the bottom up.
+    static std::vector<engine::Canvas*> RootCanvasesBottomFirst(engine::World& world);
+};
+
+}  // namespace app::desktop

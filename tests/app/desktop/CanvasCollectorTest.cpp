@@ -1,0 +1,121 @@
+// The interface as the renderer is given it.
+#include <gtest/gtest.h>
+
+#include "app/desktop/CanvasCollector.h"
+#include "engine/render/Screen.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+using namespace app::desktop;
+
+namespace {
+
+struct Hud : ::testing::Test {
+    engine::World world;
+    engine::Canvas* canvas = nullptr;
+
+    Hud() {
+        engine::Screen::SetSize(400, 300);
+        world.CreateScene("Hud");
+        auto* root = engine::GameObject::Create("Canvas");
+        root->AddComponent<engine::RectTransform>();
+        canvas = root->AddComponent<engine::Canvas>();
+    }
+    ~Hud() override { engine::Screen::Reset(); }
+
+    // A box of size at position from the bottom-left corner of the screen.
+    engine::GameObject* Box(const std::string& name, glm::vec2 position, glm::vec2 size, engine::GameObject* parent = nullptr) {
+        auto* o = engine::GameObject::Create(name, parent ? parent : &canvas->gameObject());
+        auto* r = o->AddComponent<engine::RectTransform>();
+        r->SetAnchors({0, 0}, {0, 0});
+        r->SetPivot({0, 0});
+        r->SetSizeDelta(size);
+        r->SetAnchoredPosition(position);
+        return o;
+    }
+    std::vector<UiDraw> Collect() {
+        std::vector<UiDraw> out;
+        CanvasCollector::Collect(world, {400, 300}, out);
+        return out;
+    }
+};
+
+}  // namespace
+
+TEST_F(Hud, ImagesAndTextsInDrawingOrderWithYFromTheTop) {
+    auto* panel = Box("Panel", {10, 20}, {200, 100});
+    panel->AddComponent<engine::Image>()->color = {0, 0, 1, 1};
+    auto* label = Box("Label", {0, 0}, {200, 50}, panel);
+    auto* text = label->AddComponent<engine::Text>();
+    text->text = "Cash";
+    text->fontSize = 20;
+    text->alignment = engine::TextAlignment::TopRight;
+    Box("Hidden", {0, 0}, {10, 10})->AddComponent<engine::Image>()->gameObject().SetActive(false);
+
+    auto items = Collect();
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_EQ(items[0].kind, UiDraw::Kind::Rect);
+    EXPECT_EQ(items[0].min, glm::vec2(10, 300 - 120));
+    EXPECT_EQ(items[0].max, glm::vec2(210, 300 - 20));
+    EXPECT_EQ(items[1].kind, UiDraw::Kind::Text);
+    EXPECT_EQ(items[1].text, "Cash");
+    EXPECT_FLOAT_EQ(items[1].pixelSize, 20.0f);
+    EXPECT_EQ(items[1].align, TextAlign::Right);
+    EXPECT_EQ(items[1].valign, TextVerticalAlign::Top);
+}
+
+TEST_F(Hud, FillsFollowTheImage) {
+    struct Case {
+        engine::FillMethod method;
+        int origin;
+        bool clockwise;
+        FillKind kind;
+        bool fromEnd;
+        float start;
+    } cases[] = {{engine::FillMethod::Horizontal, 0, true, FillKind::Horizontal, false, 0.0f},
+                 {engine::FillMethod::Horizontal, 1, true, FillKind::Horizontal, true, 0.0f},
+                 {engine::FillMethod::Vertical, 1, true, FillKind::Vertical, true, 0.0f},
+                 {engine::FillMethod::Radial360, 0, true, FillKind::Radial, false, 0.5f},
+                 {engine::FillMethod::Radial360, 2, false, FillKind::Radial, true, 0.0f}};
+    for (const auto& c : cases) {
+        auto* o = Box("Bar", {0, 0}, {100, 10});
+        auto* image = o->AddComponent<engine::Image>();
+        image->imageType = engine::ImageType::Filled;
+        image->fillMethod = c.method;
+        image->fillOrigin = c.origin;
+        image->fillClockwise = c.clockwise;
+        image->SetFillAmount(0.3f);
+        auto items = Collect();
+        ASSERT_EQ(items.size(), 1u);
+        EXPECT_EQ(items[0].fill, c.kind);
+        EXPECT_EQ(items[0].fillFromEnd, c.fromEnd);
+        EXPECT_FLOAT_EQ(items[0].fillAmount, 0.3f);
+        EXPECT_FLOAT_EQ(items[0].radialStart, c.start);
+        o->SetActive(false);
+    }
+}
+
+TEST_F(Hud, APressedButtonDarkensAndOverlaysDrawOverWorldPanels) {
+    auto* o = Box("Buy", {0, 0}, {100, 100});
+    o->AddComponent<engine::Image>()->color = {1, 1, 1, 1};
+    o->AddComponent<engine::Button>();
+    world.GetSystem<engine::EventSystem>().PointerDown(0, {50, 50});
+    auto items = Collect();
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_LT(items[0].color.r, 0.9f);
+    world.GetSystem<engine::EventSystem>().PointerUp(0, {50, 50});
+    EXPECT_FLOAT_EQ(Collect()[0].color.r, 1.0f);
+
+    auto* second = engine::GameObject::Create("Top");
+    second->AddComponent<engine::RectTransform>();
+    auto* top = second->AddComponent<engine::Canvas>();
+    top->sortingOrder = 5;
+    auto roots = CanvasCollector::RootCanvasesBottomFirst(world);
+    ASSERT_EQ(roots.size(), 2u);
+    EXPECT_EQ(roots[0], canvas);
+    EXPECT_EQ(roots[1], top);
+}
