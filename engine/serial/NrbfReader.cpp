@@ -158,6 +158,7 @@ private:
     void ReadLibrary(int64_t at, int depth) {
         int32_t id = ReadI32();
         std::string name = ReadString();
+        if (name.empty()) Fail(at, "library without a name");
         if (!libraries_.emplace(id, name).second) Fail(at, fmt::format("library id {} defined twice", id));
         if (collect_) Note(at, RecordType::BinaryLibrary, depth, fmt::format("id={} name=\"{}\"", id, name));
     }
