@@ -9,6 +9,8 @@
 #include "engine/render/RenderContent.h"
 #include "engine/ui/UiContent.h"
 #include "game/core/CoreContent.h"
+#include "game/player/PlayerContent.h"
+#include "game/ui/UiContent.h"
 
 namespace app {
 
@@ -26,6 +28,8 @@ void RegisterAllContent(engine::ComponentRegistry& registry) {
     engine::RegisterRenderContent(registry);
     engine::RegisterUiContent(registry);
     game::RegisterCoreContent(registry);
+    game::RegisterPlayerContent(registry);
+    game::RegisterUiContent(registry);
 }
 
 }  // namespace app

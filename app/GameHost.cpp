@@ -11,6 +11,7 @@
 #include "engine/platform/Notifications.h"
 #include "engine/platform/Preferences.h"
 #include "engine/platform/WallClock.h"
+#include "engine/render/Screen.h"
 
 namespace app {
 
@@ -39,6 +40,7 @@ GameHost::GameHost(HostOptions options) : options_(std::move(options)) {
     engine::Analytics::UseDataFolder();
     engine::Notifications::UseDataFolder();
 
+    engine::Screen::SetSize(options_.screenWidth, options_.screenHeight);
     RegisterAllContent(engine::ComponentRegistry::Global());
     world_ = std::make_unique<engine::World>();
     content_ = std::make_unique<engine::ContentLoader>(options_.contentDir);

@@ -26,6 +26,10 @@ struct HostOptions {
     std::optional<engine::DateTime> clockStart;  // set: a fake wall clock that follows game time
     std::string startScene = "Loading";
     bool headless = true;
+    // The screen the interface lays out for; the desktop replaces it with the
+    // window's size. A phone held upright by default.
+    int screenWidth = 1080;
+    int screenHeight = 1920;
 };
 
 class GameHost {

@@ -9,6 +9,8 @@
 #include "engine/platform/PreferencesJson.h"
 #include "engine/platform/Preferences.h"
 #include "engine/platform/ads/AdsManager.h"
+#include "game/core/LevelManager.h"
+#include "game/core/PlayerData.h"
 
 namespace app {
 
@@ -136,8 +138,17 @@ json SimDriver::StateOf(GameHost& host) {
     json log = json::array();
     for (auto& line : engine::Log::Errors()) log.push_back(line.text);
     j["log"] = log;
+    j["cash"] = game::PlayerData::Cash();
+    j["currentLevel"] = game::PlayerData::CurrentLevel();
+    json scene = json::array();
+    if (auto* levels = w.FindObjectOfType<game::LevelManager>(); levels && levels->playzone) {
+        for (auto& child : levels->playzone->children())
+            if (child->activeInHierarchy()) scene.push_back(child->name());
+    }
+    j["scene"] = scene;
     // Each subsystem reports its own part ("cash", "currentLevel", "keeper", "scene", ...).
-    for (auto& [name, value] : engine::StateReport::Collect().items()) j[name] = value;
+    json sections = engine::StateReport::Collect();
+    for (auto& [name, value] : sections.items()) j[name] = value;
     return j;
 }
 

@@ -4,7 +4,9 @@
 
 #include <filesystem>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
+#include <sstream>
 #include <sys/wait.h>
 
 #include "app/sim/SimDriver.h"
@@ -56,6 +58,27 @@ TEST_F(SimRunTest, FirstStartLoadsLevelZeroAndARestartKeepsIt) {
     EXPECT_EQ(Pref(second, "FIRST_TIME_OPENING", 1), 0);
     EXPECT_EQ(Pref(second, "CurrentLevel", -99), 0);
     EXPECT_TRUE(second["log"].empty()) << second["log"].dump();
+}
+
+TEST_F(SimRunTest, WalkingOutOfTheParkMountsAndWalkingBackDismounts) {
+    // The demo script, with its dumps moved into this test's folder.
+    std::ifstream in(fs::path(SAURPARK_SOURCE_DIR) / "tests/game/player/sim/walk_out_and_back.jsonl");
+    std::stringstream ss;
+    ss << in.rdbuf();
+    std::string script = ss.str();
+    for (const char* name : {"keeper-riding.json", "keeper-on-foot.json"}) {
+        auto at = script.find(name);
+        ASSERT_NE(at, std::string::npos);
+        script.replace(at, std::strlen(name), (data / name).string());
+    }
+    json end = RunFor(25.0, script);
+    std::ifstream ridingFile(data / "keeper-riding.json"), onFootFile(data / "keeper-on-foot.json");
+    json riding = json::parse(ridingFile), onFoot = json::parse(onFootFile);
+    ASSERT_TRUE(riding["keeper"].is_object()) << riding.dump();
+    EXPECT_TRUE(riding["keeper"]["riding"].get<bool>());
+    EXPECT_FALSE(onFoot["keeper"]["riding"].get<bool>());
+    EXPECT_GT(riding["keeper"]["camera"]["zoomOffset"].get<double>(), onFoot["keeper"]["camera"]["zoomOffset"].get<double>());
+    EXPECT_TRUE(end["log"].empty()) << end["log"].dump();
 }
 
 TEST_F(SimRunTest, AnUnknownTapTargetFailsTheRunNamingIt) {

@@ -5,7 +5,11 @@
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/ContentLoader.h"
 #include "engine/physics/PhysicsContent.h"
+#include "engine/anim/AnimContent.h"
 #include "engine/render/RenderContent.h"
+#include "engine/ui/UiContent.h"
+#include "game/player/PlayerContent.h"
+#include "game/ui/UiContent.h"
 #include "game/core/BusSystem.h"
 #include "game/core/CoreContent.h"
 #include "game/core/GameManager.h"
@@ -27,7 +31,11 @@ protected:
         engine::ContentLoader::RegisterEngineMethods();
         engine::RegisterPhysicsContent(registry);
         engine::RegisterRenderContent(registry);
+        engine::RegisterAnimContent(registry);
+        engine::RegisterUiContent(registry);
         RegisterCoreContent(registry);
+        RegisterPlayerContent(registry);
+        game::RegisterUiContent(registry);
         content = std::make_unique<engine::ContentLoader>(std::filesystem::path(SAURPARK_SOURCE_DIR) / "content", registry);
         SoundLibrary::SetFolder(content->root() / "sounds");
         content->InstallSceneLoader(*world);
