@@ -80,13 +80,13 @@ void TimerScheduler::AdvanceFake(FakeWallClock& clock, int64_t targetTicks) {
     done_.wait(lock, [&] { return advanceDone_ >= id; });
 }
 
-void TimerScheduler::FireFirstLocked(std::unique_lock<std::mutex>& lock, int64_t now) {
+bool TimerScheduler::FireFirstLocked(std::unique_lock<std::mutex>& lock, int64_t now) {
     auto it = queue_.begin();
     const int64_t due = it->first.due;
     std::shared_ptr<TimerState> state = it->second.state.lock();
     const uint64_t generation = it->second.generation;
     queue_.erase(it);
-    if (!state || state->generation != generation || !state->enabled) return;
+    if (!state || state->generation != generation || !state->enabled) return true;
 
     if (state->autoReset) {
         int64_t next = due + IntervalTicks(*state);
@@ -102,6 +102,9 @@ void TimerScheduler::FireFirstLocked(std::unique_lock<std::mutex>& lock, int64_t
     handlers.reserve(state->handlers.size());
     for (auto& [id, handler] : state->handlers) handlers.push_back(handler);
     ++state->running;
+    // Held while the handlers run, so that one releasing the last timer does
+    // not destroy the scheduler under this thread's feet.
+    std::shared_ptr<TimerScheduler> keep = weak_from_this().lock();
     lock.unlock();
 
     const DateTime signalTime = DateTime::Now();
@@ -116,9 +119,17 @@ void TimerScheduler::FireFirstLocked(std::unique_lock<std::mutex>& lock, int64_t
     }
     handlers.clear();
 
+    if (keep) {
+        // Letting go may destroy the scheduler right here (its destructor
+        // detaches this thread); after that no member may be touched.
+        std::weak_ptr<TimerScheduler> alive = keep;
+        keep.reset();
+        if (alive.expired()) return false;
+    }
     lock.lock();
     --state->running;
     done_.notify_all();
+    return true;
 }
 
 void TimerScheduler::Run() {
@@ -130,7 +141,7 @@ void TimerScheduler::Run() {
             while (!quit_ && source_.get() == clock && !queue_.empty() && queue_.begin()->first.due <= target) {
                 const int64_t due = queue_.begin()->first.due;
                 if (due > clock->UtcTicks()) clock->Store(due);
-                FireFirstLocked(lock, due);
+                if (!FireFirstLocked(lock, due)) return;
             }
             if (target > clock->UtcTicks()) clock->Store(target);
             advanceDone_ = advanceRequested_;
@@ -144,7 +155,7 @@ void TimerScheduler::Run() {
         const int64_t now = source_->TimerTicks();
         const int64_t due = queue_.begin()->first.due;
         if (due <= now) {
-            FireFirstLocked(lock, now);
+            if (!FireFirstLocked(lock, now)) return;
             continue;
         }
         wake_.wait_for(lock, std::chrono::duration<int64_t, std::ratio<1, 10'000'000>>(due - now));

@@ -20,7 +20,7 @@ namespace engine {
 
 class FakeWallClock;
 
-class TimerScheduler {
+class TimerScheduler : public std::enable_shared_from_this<TimerScheduler> {
 public:
     using Handler = std::function<void(const DateTime& signalTime)>;
 
@@ -71,7 +71,10 @@ private:
 
     void EnsureWorkerLocked();
     void Run();
-    void FireFirstLocked(std::unique_lock<std::mutex>& lock, int64_t now);
+    // Runs the first queued elapse. False when a handler let go of the last
+    // timer and this scheduler was destroyed on the way: the worker must then
+    // return without touching any member.
+    bool FireFirstLocked(std::unique_lock<std::mutex>& lock, int64_t now);
     void PushLocked(const std::shared_ptr<TimerState>& state, int64_t due);
     static int64_t IntervalTicks(const TimerState& state);
 

@@ -1,6 +1,7 @@
 #include "engine/platform/IntervalTimer.h"
 
 #include <atomic>
+#include <filesystem>
 #include <chrono>
 #include <future>
 #include <mutex>
@@ -251,6 +252,39 @@ TEST(IntervalTimerRealClock, StartStopChurnWhileElapsing) {
     }
     timers.clear();  // destroying running timers waits for their handlers
     SUCCEED() << elapsed.load() << " elapses";
+}
+
+// The threads of this process, to see the timer worker come and go.
+size_t ThreadCount() {
+    size_t n = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/task")) ++n;
+    return n;
+}
+
+TEST(IntervalTimerRealClock, AHandlerReleasingTheLastTimerEndsTheWorkerCleanly) {
+    WallClock::UseReal();
+    ASSERT_EQ(WallClock::Scheduler(false), nullptr) << "another timer is still alive";
+    const size_t before = ThreadCount();
+    std::promise<void> released, resume;
+    auto timer = std::make_unique<IntervalTimer>(1, false);
+    timer->AddElapsedHandler([&](const DateTime&) {
+        timer.reset();  // the only timer: its scheduler goes with it
+        released.set_value();
+        resume.get_future().wait();
+    });
+    timer->Start();
+    ASSERT_EQ(released.get_future().wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    {
+        // A new timer makes a new scheduler; the old one's memory is given
+        // back while its worker is still inside the handler.
+        IntervalTimer next(1000, false);
+        EXPECT_FALSE(next.Enabled());
+    }
+    resume.set_value();
+    // The old worker must leave without touching the scheduler it lost.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (ThreadCount() > before && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
+    EXPECT_EQ(ThreadCount(), before);
 }
 
 }  // namespace
