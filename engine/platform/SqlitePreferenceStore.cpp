@@ -57,18 +57,21 @@ struct Db {
     sqlite3* Release() { return std::exchange(db, nullptr); }
 };
 
+// Throws std::runtime_error with SQLite's verdict when the file is damaged.
+void CheckIntegrity(sqlite3* db) {
+    Statement check(db, "PRAGMA quick_check");
+    int rc = sqlite3_step(check.stmt);
+    if (rc != SQLITE_ROW) throw std::runtime_error(Message(db, rc));
+    std::string verdict = reinterpret_cast<const char*>(sqlite3_column_text(check.stmt, 0));
+    if (verdict != "ok") {
+        for (char& c : verdict) c = c == '\n' ? ' ' : c;
+        throw std::runtime_error("integrity check failed: " + verdict);
+    }
+}
+
 // Opens and reads the whole file; throws std::runtime_error with SQLite's reason.
 SqlitePreferenceStore::Contents Load(sqlite3* db) {
-    {
-        Statement check(db, "PRAGMA quick_check");
-        int rc = sqlite3_step(check.stmt);
-        if (rc != SQLITE_ROW) throw std::runtime_error(Message(db, rc));
-        std::string verdict = reinterpret_cast<const char*>(sqlite3_column_text(check.stmt, 0));
-        if (verdict != "ok") {
-            for (char& c : verdict) c = c == '\n' ? ' ' : c;
-            throw std::runtime_error("integrity check failed: " + verdict);
-        }
-    }
+    CheckIntegrity(db);
     SqlitePreferenceStore::Contents contents;
     Statement rows(db, "SELECT key, type, value FROM preferences");
     int rc;
@@ -133,6 +136,9 @@ std::unique_ptr<SqlitePreferenceStore> SqlitePreferenceStore::Open(const std::fi
             if (rc != SQLITE_OK) throw std::runtime_error(Message(db.db, rc));
             sqlite3_busy_timeout(db.db, 1000);
             Exec(db.db, "PRAGMA synchronous = FULL");
+            // Checked before the table is made: a damaged file must be moved
+            // aside exactly as it was, not with a new table written into it.
+            CheckIntegrity(db.db);
             Exec(db.db, Schema);
             Contents contents = Load(db.db);
             for (auto& problem : contents.problems) {

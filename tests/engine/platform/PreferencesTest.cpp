@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <fstream>
@@ -305,6 +306,29 @@ TEST_F(SqliteStoreTest, ADamagedDatabaseIsMovedAsideToo) {
     engine::LogCapture log;
     auto store = Reopen();
     EXPECT_EQ(AsideFiles(dir).size(), 1u);
+    EXPECT_EQ(log.Texts(engine::LogLevel::Error).size(), 1u);
+    EXPECT_TRUE(store->Snapshot().empty());
+    EXPECT_TRUE(store->Writable());
+}
+
+TEST_F(SqliteStoreTest, ADamagedFileIsMovedAsideByteForByte) {
+    // A damaged database without the preferences table (an older layout, or
+    // someone else's file): making the table would write into it.
+    RawSql(File(), "CREATE TABLE settings (value TEXT)");
+    for (int i = 0; i < 20; ++i)
+        RawSql(File(), "INSERT INTO settings VALUES (printf('%.500c', 'x'))");
+    std::string bytes = engine::Files::ReadAll(File());
+    ASSERT_GT(bytes.size(), 3u * 4096u);
+    std::fill(bytes.begin() + 2 * 4096, bytes.begin() + 3 * 4096, '\xAB');  // the table's page
+    {
+        std::ofstream out(File(), std::ios::binary | std::ios::trunc);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    }
+    engine::LogCapture log;
+    auto store = Reopen();
+    auto aside = AsideFiles(dir);
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_TRUE(engine::Files::ReadAll(aside[0]) == bytes) << "the kept file was changed";
     EXPECT_EQ(log.Texts(engine::LogLevel::Error).size(), 1u);
     EXPECT_TRUE(store->Snapshot().empty());
     EXPECT_TRUE(store->Writable());
