@@ -12,6 +12,7 @@
 #include "engine/platform/Preferences.h"
 #include "engine/platform/WallClock.h"
 #include "engine/render/Screen.h"
+#include "game/core/SoundLibrary.h"
 
 namespace app {
 
@@ -42,6 +43,7 @@ GameHost::GameHost(HostOptions options) : options_(std::move(options)) {
 
     engine::Screen::SetSize(options_.screenWidth, options_.screenHeight);
     RegisterAllContent(engine::ComponentRegistry::Global());
+    game::SoundLibrary::SetFolder(options_.contentDir / "sounds");
     world_ = std::make_unique<engine::World>();
     content_ = std::make_unique<engine::ContentLoader>(options_.contentDir);
     content_->InstallSceneLoader(*world_);
