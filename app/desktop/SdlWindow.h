@@ -16,11 +16,10 @@ struct NoDisplayError : std::runtime_error {
 };
 
 struct WindowOptions {
-    int width = 720;
-    int height = 1280;
+    int width = 540;
+    int height = 960;
     bool fullscreen = false;
     bool vsync = true;
-    bool hidden = false;  // screenshots under a virtual display need no visible window
 };
 
 class SdlWindow {

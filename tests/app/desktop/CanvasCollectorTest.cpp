@@ -14,18 +14,18 @@ using namespace app::desktop;
 
 namespace {
 
-struct Hud : ::testing::Test {
+struct DesktopCanvas : ::testing::Test {
     engine::World world;
     engine::Canvas* canvas = nullptr;
 
-    Hud() {
+    DesktopCanvas() {
         engine::Screen::SetSize(400, 300);
         world.CreateScene("Hud");
         auto* root = engine::GameObject::Create("Canvas");
         root->AddComponent<engine::RectTransform>();
         canvas = root->AddComponent<engine::Canvas>();
     }
-    ~Hud() override { engine::Screen::Reset(); }
+    ~DesktopCanvas() override { engine::Screen::Reset(); }
 
     // A box of size at position from the bottom-left corner of the screen.
     engine::GameObject* Box(const std::string& name, glm::vec2 position, glm::vec2 size, engine::GameObject* parent = nullptr) {
@@ -46,7 +46,7 @@ struct Hud : ::testing::Test {
 
 }  // namespace
 
-TEST_F(Hud, ImagesAndTextsInDrawingOrderWithYFromTheTop) {
+TEST_F(DesktopCanvas, ImagesAndTextsInDrawingOrderWithYFromTheTop) {
     auto* panel = Box("Panel", {10, 20}, {200, 100});
     panel->AddComponent<engine::Image>()->color = {0, 0, 1, 1};
     auto* label = Box("Label", {0, 0}, {200, 50}, panel);
@@ -68,7 +68,7 @@ TEST_F(Hud, ImagesAndTextsInDrawingOrderWithYFromTheTop) {
     EXPECT_EQ(items[1].valign, TextVerticalAlign::Top);
 }
 
-TEST_F(Hud, FillsFollowTheImage) {
+TEST_F(DesktopCanvas, FillsFollowTheImage) {
     struct Case {
         engine::FillMethod method;
         int origin;
@@ -99,7 +99,7 @@ TEST_F(Hud, FillsFollowTheImage) {
     }
 }
 
-TEST_F(Hud, APressedButtonDarkensAndOverlaysDrawOverWorldPanels) {
+TEST_F(DesktopCanvas, APressedButtonDarkensAndOverlaysDrawOverWorldPanels) {
     auto* o = Box("Buy", {0, 0}, {100, 100});
     o->AddComponent<engine::Image>()->color = {1, 1, 1, 1};
     o->AddComponent<engine::Button>();

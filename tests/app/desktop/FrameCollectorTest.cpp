@@ -15,7 +15,7 @@ using namespace app::desktop;
 
 namespace {
 
-struct Park : ::testing::Test {
+struct DesktopFrame : ::testing::Test {
     engine::World world;
     engine::Material look;
     engine::Camera* camera = nullptr;
@@ -49,7 +49,7 @@ struct Park : ::testing::Test {
 
 }  // namespace
 
-TEST_F(Park, CollectsWhatTheMainCameraSeesWithItsLook) {
+TEST_F(DesktopFrame, CollectsWhatTheMainCameraSeesWithItsLook) {
     Thing("Box", "Box", {0, 0.5f, 0});
     Thing("Ground", "Plane", {0, 0, 0});
     Thing("Far away", "Box", {500, 0, 0});
@@ -70,7 +70,7 @@ TEST_F(Park, CollectsWhatTheMainCameraSeesWithItsLook) {
     EXPECT_FALSE(f.meshes[1].castShadow) << "the flat ground throws no shadow";
 }
 
-TEST_F(Park, PropertyBlocksAndCodeBuiltMeshes) {
+TEST_F(DesktopFrame, PropertyBlocksAndCodeBuiltMeshes) {
     auto* r = Thing("Cone", "Box", {0, 0, 0});
     engine::MaterialPropertyBlock block;
     block.SetFloat("_FresnelPower", 0.9f);
@@ -88,7 +88,7 @@ TEST_F(Park, PropertyBlocksAndCodeBuiltMeshes) {
     EXPECT_FALSE(f.meshes[0].castShadow);
 }
 
-TEST_F(Park, ParticlesAreInTheWorld) {
+TEST_F(DesktopFrame, ParticlesAreInTheWorld) {
     auto* o = engine::GameObject::Create("Sparks");
     o->transform().SetPosition({3, 1, 0});
     auto* p = o->AddComponent<engine::ParticleSystem>();
@@ -102,14 +102,14 @@ TEST_F(Park, ParticlesAreInTheWorld) {
     for (const auto& d : f.particles) EXPECT_NEAR(glm::length(d.position - glm::vec3(3, 1, 0)), 0.0f, 1e-3f);
 }
 
-TEST_F(Park, NoCameraDrawsNothing) {
+TEST_F(DesktopFrame, NoCameraDrawsNothing) {
     camera->gameObject().SetActive(false);
     Thing("Box", "Box", {0, 0, 0});
     world.Step(0.02f);
     EXPECT_TRUE(FrameCollector::Collect(world).meshes.empty());
 }
 
-TEST_F(Park, ScreenPositionsAgreeWithTheCamera) {
+TEST_F(DesktopFrame, ScreenPositionsAgreeWithTheCamera) {
     world.Step(0.02f);
     FrameDescription f = FrameCollector::Collect(world);
     CameraMatrices m(f.camera, {480, 640});

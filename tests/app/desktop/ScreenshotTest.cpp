@@ -49,8 +49,11 @@ protected:
     }
     void TearDown() override { fs::remove_all(dir); }
 
+    // Under AddressSanitizer the game's memory errors still fail the run, but
+    // leak checking is off for it: the GL driver and D-Bus leave blocks behind
+    // in libraries that are unloaded before the leak report can name them.
     std::string Play(const std::string& args) const {
-        return "'" + kGame.string() + "' play --no-sound --content '" + kContent.string() + "' --data-dir '" +
+        return "env ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 '" + kGame.string() + "' play --no-sound --content '" + kContent.string() + "' --data-dir '" +
                (dir / "data").string() + "' " + args;
     }
     fs::path dir;
