@@ -1,5 +1,7 @@
 #include "app/desktop/PlayLoop.h"
 
+#include <string>
+
 #include <SDL2/SDL.h>
 
 #include "app/desktop/CameraMatrices.h"
@@ -220,6 +222,8 @@ int PlayLoop::Run() {
         }
         window_->Present();
     }
+    if (played > 0.0)
+        engine::Log::Info("play: " + std::to_string(frames_) + " frames in " + std::to_string(played) + " s");
     // Closing the window quits the game, so it saves.
     host_->Quit();
     return 0;
