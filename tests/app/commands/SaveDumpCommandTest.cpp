@@ -1,0 +1,58 @@
+// `saurpark save dump` on a save the game itself wrote, and on a broken file.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "app/sim/SimDriver.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::pair<int, std::string> Run(const std::string& command) {
+    std::string out;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return {-1, out};
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, pipe)) > 0) out.append(buf, n);
+    int status = pclose(pipe);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+}
+
+TEST(SaveDumpCommandTest, DumpsTheGamesOwnSaveAndRefusesABrokenOne) {
+    fs::path exe = fs::path(SAURPARK_BINARY_DIR) / "saurpark";
+    if (!fs::exists(exe)) GTEST_SKIP() << "saurpark is not built";
+    fs::path data = fs::path(SAURPARK_BINARY_DIR) / "test-data" / "save-dump";
+    fs::remove_all(data);
+    fs::create_directories(data);
+
+    app::SimOptions o;
+    o.host.dataDir = data.string();
+    o.host.clockStart = engine::DateTime::FromCivil(2026, 1, 1, 12, 0, 0, engine::DateTimeKind::Utc);
+    o.seconds = 6.0;
+    app::SimDriver(o, app::SimScript::Parse("{\"at\":5,\"do\":\"app\",\"event\":\"quit\"}\n", "inline")).Run();
+    ASSERT_TRUE(fs::exists(data / "save.txt")) << "quitting writes the save";
+
+    auto [code, out] = Run(exe.string() + " save dump " + (data / "save.txt").string());
+    ASSERT_EQ(code, 0) << out;
+    auto dump = nlohmann::json::parse(out);
+    EXPECT_NE(dump["type"].get<std::string>().find("System.Collections.Generic.Dictionary"), std::string::npos);
+
+    auto [rawCode, raw] = Run(exe.string() + " save dump --raw " + (data / "save.txt").string());
+    EXPECT_EQ(rawCode, 0);
+    EXPECT_NE(raw.find("SerializedStreamHeader"), std::string::npos);
+    EXPECT_NE(raw.find("MessageEnd"), std::string::npos);
+
+    std::ofstream(data / "broken.txt") << "garbage";
+    auto [badCode, badOut] = Run(exe.string() + " save dump " + (data / "broken.txt").string() + " 2>&1");
+    EXPECT_EQ(badCode, 1);
+    EXPECT_NE(badOut.find("broken.txt: not a readable save file"), std::string::npos) << badOut;
+}
+
+}  // namespace
