@@ -1,8 +1,13 @@
 #pragma once
 // AtomicEvent<Args...>: an Event whose handler list is immutable and swapped
-// in by compare-and-swap, so adding and removing never take a lock. Same
-// semantics as Event: order kept, duplicates run twice, removal takes the
-// last match, invocation runs a snapshot.
+// in by compare-and-swap, so adding and removing may run on any thread while
+// another invokes. Same semantics as Event: order kept, duplicates run twice,
+// removal takes the last match, invocation runs a snapshot.
+//
+// The list is a plain shared_ptr reached only through the atomic shared_ptr
+// functions: GCC 12's std::atomic<std::shared_ptr> releases its internal lock
+// with relaxed order after a load, a race ThreadSanitizer reports (rightly)
+// against every later swap.
 #include <atomic>
 #include <memory>
 
@@ -17,6 +22,8 @@ public:
     using List = std::vector<Handler>;
 
     AtomicEvent() : list_(std::make_shared<const List>()) {}
+    AtomicEvent(const AtomicEvent&) = delete;
+    AtomicEvent& operator=(const AtomicEvent&) = delete;
 
     template <class C, class R, class... P>
     void Add(C* object, R (C::*method)(P...)) {
@@ -51,11 +58,11 @@ public:
     }
 
     void Invoke(Args... args) const {
-        auto snapshot = list_.load();
+        auto snapshot = Load();
         for (auto& h : *snapshot) h.fn(args...);
     }
     void operator()(Args... args) const { Invoke(args...); }
-    size_t Count() const { return list_.load()->size(); }
+    size_t Count() const { return Load()->size(); }
 
 private:
     template <class Pred> static bool EraseLast(List& l, Pred pred) {
@@ -69,15 +76,16 @@ private:
     // Copies the current list, edits the copy and swaps it in; retries if
     // another thread swapped first.
     template <class Edit> void Update(Edit edit) {
-        auto current = list_.load();
+        auto current = Load();
         while (true) {
             auto next = std::make_shared<List>(*current);
             if (!edit(*next)) return;
             std::shared_ptr<const List> n = std::move(next);
-            if (list_.compare_exchange_weak(current, n)) return;
+            if (std::atomic_compare_exchange_weak(&list_, &current, n)) return;
         }
     }
-    std::atomic<std::shared_ptr<const List>> list_;
+    std::shared_ptr<const List> Load() const { return std::atomic_load(&list_); }
+    std::shared_ptr<const List> list_;
 };
 
 }  // namespace engine

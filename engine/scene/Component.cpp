@@ -40,7 +40,7 @@ void Component::SetEnabled(bool enabled) {
 bool Component::CompareTag(std::string_view tag) const { return gameObject_->CompareTag(tag); }
 
 RoutineHandle Component::StartRoutine(Routine routine) {
-    if (!gameObject_ || !gameObject_->activeInHierarchy()) return {};
+    if (!IsAlive() || !gameObject_ || !gameObject_->activeInHierarchy()) return {};
     return world().StartRoutine(*this, std::move(routine));
 }
 

@@ -87,7 +87,7 @@ void GameObject::RefreshActive() {
             }
         }
     } else {
-        for (size_t i = 0; i < components_.size(); ++i) {
+        for (size_t i = 0; i < components_.size() && !activeInHierarchy_; ++i) {
             Component* c = components_[i].get();
             c->StopAllRoutines();
             if (c->registered_) {
@@ -97,7 +97,18 @@ void GameObject::RefreshActive() {
         }
     }
     // A callback above may have flipped the state again; children follow what holds now.
-    for (size_t i = 0; i < children_.size(); ++i) children_[i]->RefreshActive();
+    // Callbacks may also reparent children, so walk a snapshot and skip those that
+    // left (SetParent refreshes them itself, as CreateChild does new ones).
+    if (children_.empty()) return;
+    if (children_.size() == 1) {
+        children_[0]->RefreshActive();
+        return;
+    }
+    std::vector<GameObject*> kids;
+    kids.reserve(children_.size());
+    for (auto& c : children_) kids.push_back(c.get());
+    for (GameObject* kid : kids)
+        if (kid->parent_ == this) kid->RefreshActive();
 }
 
 void GameObject::SetSceneRecursive(Scene* scene) {

@@ -76,6 +76,9 @@ void World::DontDestroyOnLoad(GameObject& root) {
     target.roots_.push_back(std::move(*it));
     from->roots_.erase(it);
     root.SetSceneRecursive(&target);
+    // Kept while its scene was still loading (dormant), it wakes now: the kept
+    // scene is live, and the load's activation only walks its own roots.
+    root.RefreshActive();
 }
 
 std::shared_ptr<AsyncOperation> World::LoadSceneAsync(const std::string& name, LoadSceneMode mode) {
@@ -304,7 +307,7 @@ void World::Register(Component& c) {
     c.liveIndex_ = live_.size();
     live_.push_back(&c);
     ++liveCount_;
-    if (!c.started_) pendingStart_.push_back(&c);
+    if (!c.started_) pendingStart_.push_back({&c, c.Token()});
 }
 
 void World::Unregister(Component& c) {
@@ -338,8 +341,8 @@ template <class Fn> void World::ForEachLive(Fn&& fn) {
 void World::RunStarts() {
     // Components enabled by a Start start in this same phase.
     for (size_t i = 0; i < pendingStart_.size(); ++i) {
-        Component* c = pendingStart_[i];
-        if (!c) continue;
+        if (!pendingStart_[i].token->alive) continue;
+        Component* c = pendingStart_[i].component;
         // Skip components that were disabled or destroyed since they were queued.
         if (c->started_) continue;
         bool stillLive = c->liveIndex_ < live_.size() && live_[c->liveIndex_] == c && c->registered_;
@@ -515,6 +518,9 @@ void World::DestroyComponentNow(Component& c) {
     if (c.awoken_) c.OnDestroy();
     c.MarkDead();
     tweens_->KillTarget(&c, false);
+    // Its object stays active, so OnDisable, OnDestroy or a tween's kill callback
+    // may have started a routine on it again; none may outlive it.
+    c.StopAllRoutines();
     auto& list = c.gameObject_->components_;
     auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == &c; });
     if (it != list.end()) list.erase(it);
@@ -582,10 +588,23 @@ void World::EndFrame() {
         }
     }
     // Scenes that finished unloading.
+    std::vector<std::shared_ptr<AsyncOperation>> finishedUnloads;
     for (auto it = scenes_.begin(); it != scenes_.end();) {
         Scene* s = it->get();
         if (s->unloading_ && s->roots_.empty() && s != dontDestroyScene_) {
             if (activeScene_ == s) activeScene_ = nullptr;
+            // Unloads still queued for this scene (asked twice, or already unloaded by a
+            // single-mode load) are done: nothing of it is left to destroy.
+            for (auto op = sceneOps_.begin(); op != sceneOps_.end();) {
+                if (op->unload != s) {
+                    ++op;
+                    continue;
+                }
+                op->op->progress = 1.0f;
+                op->op->isDone = true;
+                finishedUnloads.push_back(op->op);
+                op = sceneOps_.erase(op);
+            }
             it = scenes_.erase(it);
         } else {
             ++it;
@@ -598,6 +617,9 @@ void World::EndFrame() {
                 break;
             }
     }
+    // Their callbacks may queue scene operations, so they run after the walk.
+    for (auto& done : finishedUnloads)
+        if (done->completed) done->completed(*done);
     CompactLive();
     routines_.erase(std::remove_if(routines_.begin(), routines_.end(), [](auto& s) { return s->done; }),
                     routines_.end());

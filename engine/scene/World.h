@@ -156,7 +156,13 @@ private:
     std::vector<Component*> live_;
     size_t liveCount_ = 0;
     bool liveHoles_ = false;
-    std::vector<Component*> pendingStart_;
+    // Each queued Start keeps its component's life token: a component added and
+    // destroyed within one frame is freed before the next start phase reads it.
+    struct PendingStart {
+        Component* component;
+        std::shared_ptr<LifeToken> token;
+    };
+    std::vector<PendingStart> pendingStart_;
 
     std::vector<std::shared_ptr<RoutineState>> routines_;
     std::vector<DelayedCall> delayed_;

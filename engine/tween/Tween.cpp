@@ -33,6 +33,16 @@ float OneLoop(const TweenCore& t) {
 }
 
 void SequenceGoto(TweenCore& seq, float time) {
+    // The timeline went back before a tween's start (a restarted or yoyo pass): it
+    // returns to its start values, which it keeps from its first start. Latest
+    // first, so a tween that starts where an earlier one ended does not override
+    // the earlier one's values below.
+    for (size_t i = seq.items.size(); i-- > 0;) {
+        auto& item = seq.items[i];
+        if (!item.tween || item.tween->killed || item.tween->TargetGone() || time - item.at >= 0.0f) continue;
+        TweenCore& child = *item.tween;
+        if (child.begun && child.elapsed > child.delay) TweenManager::Goto(child, child.delay);
+    }
     for (auto& item : seq.items) {
         if (!item.tween) {
             if (!item.fired && time + 1e-6f >= item.at) {
@@ -42,13 +52,17 @@ void SequenceGoto(TweenCore& seq, float time) {
             continue;
         }
         TweenCore& child = *item.tween;
-        if (child.complete || child.killed) continue;
+        if (child.killed) continue;
         if (child.TargetGone()) {
             child.killed = true;
             continue;
         }
         float local = time - item.at;
         if (local < 0.0f) continue;
+        if (child.complete) {
+            if (local + 1e-6f >= child.TotalDuration()) continue;
+            child.complete = false;  // played again by a later pass
+        }
         if (TweenManager::Goto(child, local)) {
             child.complete = true;
             if (child.onComplete) child.onComplete();
@@ -56,13 +70,14 @@ void SequenceGoto(TweenCore& seq, float time) {
     }
 }
 
-void RestartSequenceLoop(TweenCore& seq) {
+// A new pass re-arms the callbacks (nested sequences' too) when it runs
+// forwards; a yoyo pass running backwards fires none.
+void ArmSequenceCallbacks(TweenCore& seq, bool forward) {
     for (auto& item : seq.items) {
-        item.fired = false;
-        if (item.tween) {
-            item.tween->complete = false;
-            item.tween->elapsed = 0.0f;
-        }
+        if (!item.tween)
+            item.fired = !forward;
+        else if (item.tween->isSequence)
+            ArmSequenceCallbacks(*item.tween, forward);
     }
 }
 
@@ -152,8 +167,9 @@ void TweenManager::Update(float dt) {
                 int after = static_cast<int>(std::floor((t->elapsed + add - t->delay) / d + 1e-6f));
                 bool more = t->loops < 0 || after < t->loops;
                 if (after > before && more) {
-                    SequenceGoto(*t, d);  // finish the pass that just ended
-                    RestartSequenceLoop(*t);
+                    bool yoyo = t->loopType == LoopType::Yoyo;
+                    SequenceGoto(*t, yoyo && before % 2 == 1 ? 0.0f : d);  // finish the pass that just ended
+                    ArmSequenceCallbacks(*t, !yoyo || after % 2 == 0);
                 }
             }
         }

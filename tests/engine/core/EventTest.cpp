@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <thread>
 
 #include "engine/event/AtomicEvent.h"
@@ -69,6 +70,28 @@ TEST(AtomicEventTest, ConcurrentAddAndRemoveLoseNothing) {
         });
     for (auto& th : threads) th.join();
     EXPECT_EQ(ev.Count(), 4u * perThread / 2);
+}
+
+TEST(AtomicEventTest, InvokeWhileOtherThreadsAddAndRemove) {
+    AtomicEvent<int> ev;
+    std::atomic<long> sum{0};
+    ev.Add([&](int v) { sum.fetch_add(v); });
+    std::atomic<bool> stop{false};
+    std::thread invoker([&] {
+        while (!stop.load()) ev.Invoke(1);
+    });
+    std::vector<std::thread> editors;
+    for (int t = 0; t < 3; ++t)
+        editors.emplace_back([&] {
+            for (int i = 0; i < 300; ++i) ev.Remove(ev.Add([&](int v) { sum.fetch_add(v * 1000); }));
+        });
+    for (auto& th : editors) th.join();
+    stop = true;
+    invoker.join();
+    EXPECT_EQ(ev.Count(), 1u);
+    long before = sum.load();
+    ev.Invoke(1);
+    EXPECT_EQ(sum.load(), before + 1);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -278,6 +280,147 @@ TEST_F(LifecycleTest, ScenesLoadAdditivelyAndUnload) {
     EXPECT_EQ(GameObject::Find("GameRoot"), nullptr);
     EXPECT_EQ(world.FindScene("Game"), nullptr);
     EXPECT_NE(GameObject::Find("Keeper"), nullptr);
+}
+
+TEST_F(LifecycleTest, ComponentAddedAndDestroyedInOneFrameNeverStarts) {
+    auto* spawner = GameObject::Create("S")->AddComponent<Probe>("s");
+    int frame = 0;
+    spawner->onUpdate = [&](Probe&) {
+        if (frame++ != 1) return;
+        auto* temp = GameObject::Create("Temp");
+        temp->AddComponent<Probe>("t");
+        Destroy(temp);
+        auto* host = GameObject::Create("Host");
+        Destroy(host->AddComponent<Probe>("c"));
+    };
+    world.Step(0.01f);
+    calls.clear();
+    world.Step(0.01f);
+    world.Step(0.01f);  // the start phase must not touch the freed components
+    for (const char* tag : {"t", "c"}) {
+        std::vector<std::string> mine;
+        for (auto& c : calls)
+            if (c.rfind(std::string(tag) + ".", 0) == 0) mine.push_back(c);
+        EXPECT_EQ(mine, (std::vector<std::string>{std::string(tag) + ".Awake", std::string(tag) + ".OnEnable",
+                                                  std::string(tag) + ".OnDisable", std::string(tag) + ".OnDestroy"}))
+            << tag;
+    }
+}
+
+TEST_F(LifecycleTest, ChildReparentedInAwakeDoesNotHideItsSiblings) {
+    auto* parent = GameObject::Create("P");
+    parent->SetActive(false);
+    std::vector<GameObject*> kids;
+    for (const char* n : {"a", "b", "c"}) {
+        kids.push_back(parent->CreateChild(n));
+        kids.back()->AddComponent<Probe>(n);
+    }
+    kids[0]->GetComponent<Probe>()->onAwake = [](Probe& p) { p.transform().SetParent(nullptr); };
+    parent->SetActive(true);
+    for (auto* k : kids) EXPECT_TRUE(k->activeInHierarchy()) << k->name();
+    EXPECT_EQ(calls, (std::vector<std::string>{"a.Awake", "a.OnEnable", "b.Awake", "b.OnEnable", "c.Awake",
+                                               "c.OnEnable"}));
+}
+
+TEST_F(LifecycleTest, ReactivatedDuringOnDisableLeavesEveryComponentEnabled) {
+    auto* go = GameObject::Create("A");
+    auto* a = go->AddComponent<Probe>("a");
+    auto* b = go->AddComponent<Probe>("b");
+    a->onDisable = [](Probe& p) { p.gameObject().SetActive(true); };
+    go->SetActive(false);
+    EXPECT_TRUE(go->activeInHierarchy());
+    EXPECT_TRUE(a->isActiveAndEnabled());
+    EXPECT_TRUE(b->isActiveAndEnabled());
+}
+
+TEST_F(LifecycleTest, RemovedComponentCannotStartRoutinesFromItsLastCallbacks) {
+    struct Restarter : Component {
+        Routine Loop() {
+            while (true) co_await NextFrame();
+        }
+        void OnDisable() override { StartRoutine(Loop()); }
+        void OnDestroy() override { StartRoutine(Loop()); }
+    };
+    auto* go = GameObject::Create("A");
+    Destroy(go->AddComponent<Restarter>());
+    world.Step(0.01f);
+    EXPECT_EQ(world.RoutineCount(), 0u) << "a routine outliving its component resumes on freed memory";
+    world.Step(0.01f);
+}
+
+TEST_F(LifecycleTest, UnloadingASceneTwiceCompletesBoth) {
+    world.SetSceneLoader([](Scene&, const std::string& name) { GameObject::Create(name + "Root"); });
+    auto load = world.LoadSceneAsync("Extra", LoadSceneMode::Additive);
+    world.Run(0.05, 0.01f);
+    ASSERT_TRUE(load->isDone);
+    Scene* extra = world.FindScene("Extra");
+    ASSERT_NE(extra, nullptr);
+    auto first = world.UnloadSceneAsync(*extra);
+    auto second = world.UnloadSceneAsync(*extra);
+    world.Run(0.05, 0.01f);
+    EXPECT_TRUE(first->isDone);
+    EXPECT_TRUE(second->isDone);
+    EXPECT_EQ(world.FindScene("Extra"), nullptr);
+}
+
+TEST_F(LifecycleTest, ObjectKeptAcrossLoadsByTheLoaderWakesUp) {
+    world.SetSceneLoader([](Scene&, const std::string&) {
+        auto* keeper = GameObject::Create("Keeper");
+        keeper->AddComponent<Probe>("k");
+        DontDestroyOnLoad(*keeper);
+    });
+    auto op = world.LoadSceneAsync("Game", LoadSceneMode::Single);
+    world.Run(0.05, 0.01f);
+    ASSERT_TRUE(op->isDone);
+    GameObject* keeper = GameObject::Find("Keeper");
+    ASSERT_NE(keeper, nullptr);
+    EXPECT_EQ(keeper->scene(), &world.DontDestroyOnLoadScene());
+    EXPECT_EQ(std::vector<std::string>(calls.begin(), calls.begin() + std::min<size_t>(3, calls.size())),
+              (std::vector<std::string>{"k.Awake", "k.OnEnable", "k.Start"}));
+}
+
+struct Slot {
+    Ref<Probe> probe;
+    int weight = 0;
+};
+
+struct Holder : Component {
+    std::vector<Ref<GameObject>> objects;
+    std::optional<Ref<Transform>> maybe;
+    Slot slot;
+    std::vector<Slot> slots;
+    std::map<std::string, Ref<Probe>> named;
+};
+
+TEST_F(LifecycleTest, InstantiateRemapsReferencesInsideContainersAndNestedRecords) {
+    auto tmpl = GameObject::CreateTemplate("Tmpl");
+    GameObject* kid = tmpl->CreateChild("Kid");
+    auto* probe = kid->AddComponent<Probe>("p");
+    GameObject* outsider = GameObject::Create("Outsider");
+    auto* outsideProbe = outsider->AddComponent<Probe>("o");
+    auto* h = tmpl->AddComponent<Holder>();
+    h->objects = {kid, outsider, tmpl.get()};
+    h->maybe = Ref<Transform>(&kid->transform());
+    h->slot = {probe, 1};
+    h->slots = {{probe, 2}, {outsideProbe, 3}};
+    h->named = {{"in", probe}, {"out", outsideProbe}};
+
+    GameObject* copy = Instantiate(*tmpl);
+    auto* c = copy->GetComponent<Holder>();
+    GameObject* copyKid = copy->GetChild(0);
+    auto* copyProbe = copyKid->GetComponent<Probe>();
+    EXPECT_EQ(c->objects[0].Get(), copyKid);
+    EXPECT_EQ(c->objects[1].Get(), outsider);
+    EXPECT_EQ(c->objects[2].Get(), copy);
+    ASSERT_TRUE(c->maybe.has_value());
+    EXPECT_EQ(c->maybe->Get(), &copyKid->transform());
+    EXPECT_EQ(c->slot.probe.Get(), copyProbe);
+    EXPECT_EQ(c->slots[0].probe.Get(), copyProbe);
+    EXPECT_EQ(c->slots[1].probe.Get(), outsideProbe);
+    EXPECT_EQ(c->named["in"].Get(), copyProbe);
+    EXPECT_EQ(c->named["out"].Get(), outsideProbe);
+    // The template keeps pointing at itself.
+    EXPECT_EQ(h->slot.probe.Get(), probe);
 }
 
 }  // namespace

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/base/Log.h"
 #include "engine/scene/World.h"
+#include "engine/tween/Tween.h"
 
 using namespace engine;
 
@@ -173,6 +175,41 @@ TEST_F(RoutineTest, RepeatingAndCancelledDelayedCalls) {
     world.Run(1.0, 0.01f);
     EXPECT_EQ(fired, 3);
     EXPECT_FALSE(r->IsInvoking());
+}
+
+TEST(WorldTeardownTest, FreesLiveRoutinesTweensAndCallsQuietly) {
+    // Run under AddressSanitizer: every frame and closure must be freed, and
+    // nothing may run on a freed component.
+    int lifecycle = 0;
+    struct Busy : Component {
+        int* lifecycle = nullptr;
+        Routine Inner() {
+            while (true) co_await Wait(0.1);
+        }
+        Routine Outer() {
+            auto text = std::make_shared<std::string>("held by the frame");
+            co_await Inner();
+        }
+        void OnDisable() override { ++*lifecycle; }
+        void OnDestroy() override { ++*lifecycle; }
+    };
+    Ref<Busy> ref;
+    {
+        World world;
+        auto* go = GameObject::Create("Busy");
+        auto* b = go->AddComponent<Busy>();
+        b->lifecycle = &lifecycle;
+        ref = b;
+        b->StartRoutine(b->Outer());
+        b->InvokeRepeating(0.1f, 0.1f, [b] { b->transform().SetLocalPosition({1, 0, 0}); });
+        Tweens::Move(go->transform(), {5, 0, 0}, 1.0f).SetLoops(-1, LoopType::Yoyo);
+        auto seq = Tweens::NewSequence();
+        seq.Append(Tweens::Scale(go->transform(), 2.0f, 0.5f)).SetLoops(-1);
+        world.Run(0.35, 0.05f);
+        ASSERT_EQ(world.RoutineCount(), 1u);
+    }
+    EXPECT_EQ(lifecycle, 0);
+    EXPECT_FALSE(ref);
 }
 
 }  // namespace

@@ -148,4 +148,83 @@ TEST(EaseTest, EndpointsAndShapes) {
     EXPECT_FALSE(EaseFromName("Wobbly", none));
 }
 
+TEST_F(TweenTest, SequenceLoopsReplayTheirTweens) {
+    struct Case {
+        const char* name;
+        LoopType type;
+        bool nested;
+        float at;
+        float expected;
+    };
+    // One linear 0 -> 1 float over a second, looped twice.
+    const Case cases[] = {
+        {"restart, second pass", LoopType::Restart, false, 1.5f, 0.5f},
+        {"yoyo, way back", LoopType::Yoyo, false, 1.25f, 0.75f},
+        {"yoyo, back at the start", LoopType::Yoyo, false, 2.1f, 0.0f},
+        {"restart, nested sequence", LoopType::Restart, true, 1.5f, 0.5f},
+        {"yoyo, nested sequence", LoopType::Yoyo, true, 1.25f, 0.75f},
+    };
+    for (const Case& c : cases) {
+        float v = 0.0f;
+        auto tween = Tweens::Float([&] { return v; }, [&](float x) { v = x; }, 1.0f, 1.0f).SetEase(Ease::Linear);
+        auto seq = Tweens::NewSequence();
+        if (c.nested) {
+            auto inner = Tweens::NewSequence();
+            inner.Append(tween);
+            seq.Append(inner);
+        } else {
+            seq.Append(tween);
+        }
+        seq.SetLoops(2, c.type);
+        world.Run(c.at, 0.05f);
+        EXPECT_NEAR(v, c.expected, 2e-3f) << c.name;
+        Tweens::KillAll();
+    }
+}
+
+TEST_F(TweenTest, SequenceCallbacksFireOncePerForwardPass) {
+    int fired = 0;
+    auto seq = Tweens::NewSequence();
+    seq.AppendInterval(0.5f).AppendCallback([&] { ++fired; }).AppendInterval(0.5f);
+    seq.SetLoops(3, LoopType::Yoyo);
+    world.Run(3.2, 0.05f);
+    EXPECT_EQ(fired, 2) << "passes one and three run forwards";
+}
+
+TEST_F(TweenTest, CompletingAnInfiniteLoopEndsIt) {
+    for (LoopType type : {LoopType::Restart, LoopType::Yoyo}) {
+        float v = 0.0f;
+        int completed = 0;
+        auto t = Tweens::Float([&] { return v; }, [&](float x) { v = x; }, 1.0f, 1.0f)
+                     .SetEase(Ease::Linear)
+                     .SetLoops(-1, type)
+                     .OnComplete([&] { ++completed; });
+        world.Run(2.5, 0.1f);
+        t.Complete();
+        EXPECT_EQ(completed, 1);
+        EXPECT_FALSE(t.IsActive());
+        EXPECT_NEAR(v, 1.0f, 1e-4f);
+        world.Run(1.0, 0.1f);
+        EXPECT_NEAR(v, 1.0f, 1e-4f);
+        EXPECT_EQ(completed, 1);
+    }
+}
+
+TEST_F(TweenTest, TargetDestroyedMidSequenceStopsOnlyItsTween) {
+    auto* other = GameObject::Create("Other");
+    float v = 0.0f;
+    bool done = false;
+    auto seq = Tweens::NewSequence();
+    seq.Append(Tweens::LocalMove(tr, {1, 0, 0}, 1.0f).SetEase(Ease::Linear))
+        .Join(Tweens::Float([&] { return v; }, [&](float x) { v = x; }, 1.0f, 1.0f).SetEase(Ease::Linear))
+        .Append(Tweens::LocalMove(other->transform(), {2, 0, 0}, 1.0f).SetEase(Ease::Linear));
+    seq.OnComplete([&] { done = true; });
+    world.Run(0.5, 0.1f);
+    Destroy(go);
+    world.Run(2.0, 0.1f);
+    EXPECT_TRUE(done);
+    EXPECT_NEAR(v, 1.0f, 1e-4f);
+    EXPECT_NEAR(other->transform().localPosition().x, 2.0f, 1e-4f);
+}
+
 }  // namespace
