@@ -14,7 +14,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::pair<int, std::string> Run(const std::string& command) {
+std::pair<int, std::string> RunCommand(const std::string& command) {
     std::string out;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return {-1, out};
@@ -39,18 +39,18 @@ TEST(SaveDumpCommandTest, DumpsTheGamesOwnSaveAndRefusesABrokenOne) {
     app::SimDriver(o, app::SimScript::Parse("{\"at\":5,\"do\":\"app\",\"event\":\"quit\"}\n", "inline")).Run();
     ASSERT_TRUE(fs::exists(data / "save.txt")) << "quitting writes the save";
 
-    auto [code, out] = Run(exe.string() + " save dump " + (data / "save.txt").string());
+    auto [code, out] = RunCommand(exe.string() + " save dump " + (data / "save.txt").string());
     ASSERT_EQ(code, 0) << out;
     auto dump = nlohmann::json::parse(out);
     EXPECT_NE(dump["type"].get<std::string>().find("System.Collections.Generic.Dictionary"), std::string::npos);
 
-    auto [rawCode, raw] = Run(exe.string() + " save dump --raw " + (data / "save.txt").string());
+    auto [rawCode, raw] = RunCommand(exe.string() + " save dump --raw " + (data / "save.txt").string());
     EXPECT_EQ(rawCode, 0);
     EXPECT_NE(raw.find("SerializedStreamHeader"), std::string::npos);
     EXPECT_NE(raw.find("MessageEnd"), std::string::npos);
 
     std::ofstream(data / "broken.txt") << "garbage";
-    auto [badCode, badOut] = Run(exe.string() + " save dump " + (data / "broken.txt").string() + " 2>&1");
+    auto [badCode, badOut] = RunCommand(exe.string() + " save dump " + (data / "broken.txt").string() + " 2>&1");
     EXPECT_EQ(badCode, 1);
     EXPECT_NE(badOut.find("broken.txt: not a readable save file"), std::string::npos) << badOut;
 }
