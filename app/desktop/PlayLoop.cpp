@@ -44,8 +44,6 @@ PlayLoop::PlayLoop(PlayOptions options) : options_(std::move(options)) {
     rumble_ = std::make_shared<SdlRumbleHaptics>();
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) engine::Haptics::SetBackend(rumble_);
 
-    // The game's content names the dinosaur meshes.
-    DinoMeshes::RegisterAll();
     options_.host.headless = false;
     host_ = std::make_unique<GameHost>(options_.host);
 
