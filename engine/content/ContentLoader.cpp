@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <fstream>
+#include <set>
 #include <sstream>
+#include <string_view>
+#include <utility>
 
 #include "engine/content/Binding.h"
 #include "engine/content/Layers.h"
@@ -20,6 +23,9 @@ const std::vector<std::string> kValueKeys = {"name", "tag", "layer", "active", "
 const std::vector<std::string> kTransformKeys = {"position", "rotation", "scale"};
 const std::vector<std::string> kOverrideKeys = {"path", "component", "index", "values"};
 const std::vector<std::string> kSceneKeys = {"objects", "fixedDeltaTime"};
+// Deeper trees than this are a mistake in the file (or a hostile one); each
+// level is a native stack frame while it is built.
+constexpr int kMaxObjectDepth = 100;
 
 bool Contains(const std::vector<std::string>& keys, const std::string& key) {
     return std::find(keys.begin(), keys.end(), key) != keys.end();
@@ -128,6 +134,7 @@ public:
             }
         }
         after_.clear();
+        slotsWithWork_.clear();
     }
 
     DataAsset* Asset(const std::string& file) override {
@@ -147,15 +154,29 @@ public:
         }
     }
 
-    void AfterResolve(std::function<void()> action) override { after_.push_back({file_, path_, std::move(action)}); }
+    void AfterResolve(std::function<void()> action) override {
+        after_.push_back({file_, path_, std::move(action), slot_});
+        NoteWork();
+    }
 
 protected:
     void Defer(std::string refText, RefRequest request) override {
         if (!holder_) Fail("a data asset cannot refer to objects; got \"" + refText + "\"");
-        pending_.push_back({file_, path_, std::move(refText), holder_, scopeRoot_, sceneRoots_, std::move(request)});
+        pending_.push_back({file_, path_, std::move(refText), holder_, scopeRoot_, sceneRoots_, std::move(request), slot_});
+        NoteWork();
     }
 
 private:
+    // The field being read: the deferred work of a read belongs to it. When the
+    // field is read again (an override of a template copy) or its read fails,
+    // that work is dropped: it would write the old value back over the new one,
+    // or into storage the new read has already freed.
+    struct Slot {
+        const void* owner = nullptr;
+        std::string_view field;  // the registered field's own name
+        bool operator==(const Slot&) const = default;
+        bool operator<(const Slot& o) const { return owner != o.owner ? owner < o.owner : field < o.field; }
+    };
     struct Pending {
         std::string file;
         std::string jsonPath;
@@ -164,12 +185,39 @@ private:
         GameObject* scopeRoot;
         std::vector<std::unique_ptr<GameObject>>* sceneRoots;
         RefRequest request;
+        Slot slot;
     };
     struct After {
         std::string file;
         std::string jsonPath;
         std::function<void()> action;
+        Slot slot;
     };
+
+    void NoteWork() {
+        if (slot_.owner) slotsWithWork_.insert(slot_);
+    }
+
+    void DropDeferred(const Slot& slot) {
+        // Only fields read before (overrides) have work to drop; the rest pay a lookup.
+        if (!slotsWithWork_.erase(slot)) return;
+        std::erase_if(pending_, [&](const Pending& p) { return p.slot == slot; });
+        std::erase_if(after_, [&](const After& a) { return a.slot == slot; });
+    }
+
+    // Reads one field of owner with its deferred work tied to it.
+    void ReadField(const ComponentRegistry::FieldInfo& field, void* owner, const nlohmann::json& value) {
+        Slot slot{owner, field.name};
+        DropDeferred(slot);
+        Slot saved = std::exchange(slot_, slot);
+        bool ok = false;
+        Guard([&] {
+            field.read(owner, value, *this);
+            ok = true;
+        });
+        slot_ = std::move(saved);
+        if (!ok) DropDeferred(slot);
+    }
 
     void Problem(const std::string& jsonPath, const std::string& message) {
         session_.problems.push_back({file_, jsonPath, message});
@@ -195,6 +243,15 @@ private:
     }
 
     void BuildObject(const nlohmann::json& entry, GameObject& obj) {
+        struct Depth {
+            int& d;
+            explicit Depth(int& depth) : d(depth) { ++d; }
+            ~Depth() { --d; }
+        } depth(depth_);
+        if (depth_ > kMaxObjectDepth) {
+            Problem(path_, "objects nested deeper than " + std::to_string(kMaxObjectDepth) + " levels");
+            return;
+        }
         if (!entry.is_object()) {
             Problem(path_, "expected an object entry {\"name\", \"components\", ...}");
             return;
@@ -280,7 +337,7 @@ private:
         });
         part("scale", [&](const nlohmann::json& v) {
             glm::vec3 s;
-            if (v.is_number()) s = glm::vec3(v.get<float>());
+            if (v.is_number()) s = glm::vec3(content_detail::ReadFloat(v, *this));
             else ReadContentValue(v, s, *this);
             tr.SetLocalScale(s);
         });
@@ -332,7 +389,7 @@ private:
                 Problem(path_, "unknown field \"" + it.key() + "\" of " + info.name + " (known: " + List(known) + ")");
                 continue;
             }
-            Guard([&] { field->read(owner, *it, *this); });
+            ReadField(*field, owner, *it);
         }
     }
 
@@ -369,7 +426,13 @@ private:
         scopeRoot_ = &obj;
         sceneRoots_ = nullptr;
         nesting_.push_back(file);
+        const size_t firstPending = pending_.size();
         BuildObject(*doc, obj);
+        // The copy is whole now and its references never leave it: resolve
+        // them before this entry's overrides rename or replace its objects.
+        const size_t from = std::min(firstPending, pending_.size());
+        for (size_t i = from; i < pending_.size(); ++i) Resolve(pending_[i]);
+        pending_.erase(pending_.begin() + static_cast<std::ptrdiff_t>(from), pending_.end());
         nesting_.pop_back();
         file_ = savedFile;
         path_ = savedPath;
@@ -426,18 +489,19 @@ private:
             return;
         }
         std::string type = o["component"].get<std::string>();
-        int index = 0;
+        uint64_t index = 0;
         if (o.contains("index")) {
             if (!o["index"].is_number_unsigned()) {
                 Problem(path_, "expected \"index\" to be the number of the component among those of its type, from 0");
                 return;
             }
-            index = o["index"].get<int>();
+            index = o["index"].get<uint64_t>();
         }
         const ComponentRegistry::TypeInfo* info = registry().Find(type);
         Component* found = nullptr;
+        uint64_t seen = 0;
         for (auto& c : target->components())
-            if (c->TypeName() == type && index-- == 0) found = c.get();
+            if (c->TypeName() == type && seen++ == index) found = c.get();
         if (!info || info->kind != ComponentRegistry::Kind::Component || !found) {
             Problem(path_, "object \"" + target->name() + "\" of the copy has no " + type + " component to override");
             return;
@@ -519,6 +583,9 @@ private:
     std::vector<std::string> nesting_;
     std::vector<Pending> pending_;
     std::vector<After> after_;
+    Slot slot_;
+    std::set<Slot> slotsWithWork_;
+    int depth_ = 0;
 };
 
 // ------------------------------------------------------------------ loader
@@ -755,11 +822,15 @@ void ContentLoader::ReadLayers() {
             return;
         }
         for (auto it = doc["layers"].begin(); it != doc["layers"].end(); ++it) {
-            if (!it->is_number_integer() || it->get<int>() < 0 || it->get<int>() > 31 || it.key().empty()) {
+            // Read wide: a huge number must not wrap into 0-31.
+            const bool valid = it->is_number_unsigned() ? it->get<uint64_t>() <= 31
+                                                        : it->is_number_integer() && it->get<int64_t>() >= 0 &&
+                                                              it->get<int64_t>() <= 31;
+            if (!valid || it.key().empty()) {
                 s.problems.push_back({"layers.json", "/layers/" + it.key(), "expected a layer number from 0 to 31"});
                 continue;
             }
-            Layers::Set(it->get<int>(), it.key());
+            Layers::Set(static_cast<int>(it->get<int64_t>()), it.key());
         }
     });
 }

@@ -1,6 +1,7 @@
 #include "engine/content/ContentValue.h"
 
 #include <cmath>
+#include <limits>
 
 #include "engine/scene/Transform.h"
 
@@ -32,6 +33,13 @@ bool ParseHexColour(const std::string& text, float* out) {
 double ReadNumber(const nlohmann::json& value, ReadContext& ctx) {
     if (!value.is_number()) ctx.Fail("a number", value);
     return value.get<double>();
+}
+
+float ReadFloat(const nlohmann::json& value, ReadContext& ctx) {
+    const double d = ReadNumber(value, ctx);
+    if (!(std::abs(d) <= static_cast<double>(std::numeric_limits<float>::max())))
+        ctx.Fail("a number within the range of a float", value);
+    return static_cast<float>(d);
 }
 
 long long ReadInteger(const nlohmann::json& value, long long min, long long max, ReadContext& ctx) {
@@ -80,7 +88,8 @@ void ReadFloats(const nlohmann::json& value, float* out, int count, ReadContext&
     if (value.is_array() && value.size() == static_cast<size_t>(count)) {
         for (int i = 0; i < count; ++i) {
             if (!value[i].is_number()) ctx.Fail(expected, value);
-            out[i] = value[i].get<float>();
+            ReadContext::PathScope scope(ctx, static_cast<size_t>(i));
+            out[i] = ReadFloat(value[i], ctx);
         }
         return;
     }
@@ -93,7 +102,8 @@ void ReadFloats(const nlohmann::json& value, float* out, int count, ReadContext&
         for (int i = 0; i < count; ++i) {
             auto it = value.find(kAxes[i]);
             if (it == value.end() || !it->is_number()) ctx.Fail(expected, value);
-            out[i] = it->get<float>();
+            ReadContext::PathScope scope(ctx, kAxes[i]);
+            out[i] = ReadFloat(*it, ctx);
         }
         return;
     }

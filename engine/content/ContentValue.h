@@ -43,6 +43,8 @@ void ReadFloats(const nlohmann::json& value, float* out, int count, ReadContext&
 void ReadQuat(const nlohmann::json& value, glm::quat& out, ReadContext& ctx);
 long long ReadInteger(const nlohmann::json& value, long long min, long long max, ReadContext& ctx);
 double ReadNumber(const nlohmann::json& value, ReadContext& ctx);
+// A number that fits a float: a bigger one would become infinite.
+float ReadFloat(const nlohmann::json& value, ReadContext& ctx);
 std::string ReadString(const nlohmann::json& value, ReadContext& ctx);
 bool ReadBool(const nlohmann::json& value, ReadContext& ctx);
 void CheckArray(const nlohmann::json& value, size_t exactSize, ReadContext& ctx);  // exactSize 0: any
@@ -63,6 +65,8 @@ template <class T> void ReadContentValue(const nlohmann::json& value, T& out, Re
                                              ? std::numeric_limits<long long>::max()
                                              : static_cast<long long>(std::numeric_limits<T>::max()),
                                          ctx));
+    } else if constexpr (std::is_same_v<T, float>) {
+        out = ReadFloat(value, ctx);
     } else if constexpr (std::is_floating_point_v<T>) {
         out = static_cast<T>(ReadNumber(value, ctx));
     } else if constexpr (std::is_same_v<T, std::string>) {

@@ -1,5 +1,8 @@
 #include "engine/content/ReadContext.h"
 
+#include <algorithm>
+#include <climits>
+
 #include "engine/content/Binding.h"
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/ContentValue.h"
@@ -11,6 +14,9 @@ namespace {
 std::string Describe(const nlohmann::json& value) {
     if (value.is_null()) return "null";
     if (value.is_object()) return "an object";
+    // Printing nests as deep as the value does; a list of lists is only named.
+    if (value.is_array() && std::any_of(value.begin(), value.end(), [](auto& v) { return v.is_structured(); }))
+        return "a list";
     std::string text = value.dump();
     if (text.size() > 60) text = text.substr(0, 57) + "...";
     return text;
@@ -65,6 +71,14 @@ void ReadContext::Reference(const nlohmann::json& value, RefRequest request) {
 }
 
 void ReadContext::ReadRecord(const nlohmann::json& value, void* record, std::type_index type) {
+    // A record type may hold lists of itself; each level is a native stack frame.
+    constexpr int kMaxRecordDepth = 64;
+    struct Depth {
+        int& d;
+        explicit Depth(int& depth) : d(depth) { ++d; }
+        ~Depth() { --d; }
+    } depth(recordDepth_);
+    if (recordDepth_ > kMaxRecordDepth) Fail("records nested deeper than " + std::to_string(kMaxRecordDepth) + " levels");
     const ComponentRegistry::TypeInfo* info = registry_->Find(type);
     if (!info) Fail(std::string("a record of a registered type; the field's type (") + type.name() + ") is not registered");
     if (!value.is_object()) Fail("an object of " + info->name + " fields", value);
@@ -82,10 +96,17 @@ void ReadContext::ReadRecord(const nlohmann::json& value, void* record, std::typ
 
 long long ReadContext::ReadEnum(const nlohmann::json& value, std::type_index type) {
     const ComponentRegistry::EnumInfo* info = registry_->FindEnum(type);
-    if (value.is_number_integer()) return value.get<long long>();
     std::string names;
     if (info)
         for (auto& [name, number] : info->values) names += (names.empty() ? "" : ", ") + name;
+    if (value.is_number_integer()) {
+        if (!info) return value.get<long long>();
+        // A number must be one of the named values: code indexes tables by them.
+        if (!value.is_number_unsigned() || value.get<unsigned long long>() <= static_cast<unsigned long long>(LLONG_MAX))
+            for (auto& [name, number] : info->values)
+                if (number == value.get<long long>()) return number;
+        Fail("one of " + info->name + " " + names + " (or its number)", value);
+    }
     if (value.is_string() && info) {
         for (auto& [name, number] : info->values)
             if (name == value.get<std::string>()) return number;
@@ -139,7 +160,7 @@ void ReadContext::ReadCallbacks(const nlohmann::json& value, CallbackList& list)
             case ArgKind::Int:
                 binding.argument = static_cast<int>(content_detail::ReadInteger(arg, INT32_MIN, INT32_MAX, *this));
                 break;
-            case ArgKind::Float: binding.argument = static_cast<float>(content_detail::ReadNumber(arg, *this)); break;
+            case ArgKind::Float: binding.argument = content_detail::ReadFloat(arg, *this); break;
             case ArgKind::String: binding.argument = content_detail::ReadString(arg, *this); break;
             case ArgKind::Vector3: {
                 glm::vec3 v;

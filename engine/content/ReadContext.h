@@ -75,6 +75,7 @@ protected:
 
 private:
     const ComponentRegistry* registry_;
+    int recordDepth_ = 0;
 };
 
 }  // namespace engine

@@ -64,6 +64,8 @@ public:
     TemplateRef prefab;
     std::string sprite;
     CallbackList onClick;
+    std::vector<Ref<GameObject>> targets;
+    std::vector<Ref<GameObject>> watched;  // set through a setter
 
     int speed() const { return speed_; }
     void SetSpeed(int value) {
@@ -127,6 +129,9 @@ void Register(ComponentRegistry& r) {
         .Field("prefab", &Probe::prefab)
         .Field("sprite", &Probe::sprite)
         .Field("onClick", &Probe::onClick)
+        .Field("targets", &Probe::targets)
+        .Setter<std::vector<Ref<GameObject>>>("watched",
+                                              [](Probe& p, const std::vector<Ref<GameObject>>& v) { p.watched = v; })
         .Property("speed", &Probe::speed, &Probe::SetSpeed);
     MethodRegistry::Register("Probe.Note", MethodRegistry::ArgKind::String, [](Object& target, const BindingArg& arg) {
         Notes().push_back(dynamic_cast<Probe&>(target).gameObject().name() + ":" + std::get<std::string>(arg));
@@ -349,6 +354,7 @@ const std::map<std::string, std::string> kHelpers = {
     {"templates/Broken.json", R"({"name": "Broken", "components": [{"type": "Probe", "bogus": 1}]})"},
     {"templates/Loop.json", R"({"name": "Loop", "children": [{"template": "templates/Loop.json"}]})"},
     {"data/Wrong.json", R"({"type": "Nothing"})"},
+    {"templates/S.json", R"({"name": "S", "components": [{"type": "Probe"}], "children": [{"name": "A"}]})"},
 };
 
 class BadContentTest : public ContentLoaderTest, public ::testing::WithParamInterface<BadCase> {};
@@ -372,6 +378,25 @@ TEST_P(BadContentTest, IsALoadErrorNamingFilePathAndExpectation) {
     }
     // Nothing of the failed load is kept: the next attempt fails the same way.
     EXPECT_THROW(loader.LoadTemplate("templates/T.json"), ContentError);
+}
+
+// Files no one writes by hand, which must still fail cleanly.
+std::string Nested(int depth) {
+    std::string text;
+    for (int i = 0; i < depth; ++i) text += R"({"name": "N", "children": [)";
+    text += R"({"name": "Leaf"})";
+    for (int i = 0; i < depth; ++i) text += "]}";
+    return text;
+}
+
+std::string NestedPath(int depth) {
+    std::string path;
+    for (int i = 0; i < depth; ++i) path += "/children/0";
+    return path;
+}
+
+std::string DeepList(int depth) {
+    return R"({"components": [{"type": "Probe", "count": )" + std::string(depth, '[') + std::string(depth, ']') + "}]}";
 }
 
 const std::string kChildren = R"("children": [{"name": "A"}, {"name": "B"}, {"name": "C"}, )";
@@ -424,7 +449,24 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"UnknownObjectKey", R"({"name": "T", "colour": 1})", "templates/T.json", "/colour",
                 "unknown key \"colour\" of an object entry"},
         BadCase{"FileOutsideTheContent", R"({"components": [{"type": "Probe", "prefab": "../x.json"}]})",
-                "templates/T.json", "/components/0/prefab", "outside the content folder"}),
+                "templates/T.json", "/components/0/prefab", "outside the content folder"},
+        // A setter's value that fails halfway must not leave its references pending.
+        BadCase{"SetterValueFailingAfterAReference",
+                R"({"components": [{"type": "Probe", "watched": ["A", 5]}], "children": [{"name": "A"}]})", "templates/T.json",
+                "/components/0/watched/1", "expected"},
+        BadCase{"EnumNumberOutsideItsNames", R"({"components": [{"type": "Probe", "species": 3}]})", "templates/T.json",
+                "/components/0/species", "expected one of Species"},
+        BadCase{"FloatBeyondItsRange", R"({"components": [{"type": "Probe", "ratio": 1e39}]})", "templates/T.json",
+                "/components/0/ratio", "expected a number within the range of a float"},
+        BadCase{"VectorPartBeyondFloatRange", R"({"components": [{"type": "Probe", "offset": [0, -1e300, 0]}]})", "templates/T.json",
+                "/components/0/offset/1", "expected a number within the range of a float, got -1e+300"},
+        BadCase{"ScaleBeyondFloatRange", R"({"transform": {"scale": 1e40}})", "templates/T.json", "/transform/scale",
+                "within the range of a float"},
+        BadCase{"OverrideIndexPastTheInts",
+                R"({"children": [{"template": "templates/S.json", "overrides": [{"component": "Probe", "index": 4294967296, "values": {"count": 1}}]}]})",
+                "templates/T.json", "/children/0/overrides/0/values", "no Probe component"},
+        BadCase{"ObjectsNestedTooDeep", Nested(30000), "templates/T.json", NestedPath(100), "objects nested deeper than 100 levels"},
+        BadCase{"DeeplyNestedWrongValue", DeepList(100000), "templates/T.json", "/components/0/count", "expected an integer, got a list"}),
     [](const ::testing::TestParamInfo<BadCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ContentLoaderTest, EveryProblemOfAFileIsReported) {
@@ -503,6 +545,81 @@ TEST_F(ContentLoaderTest, LayerNamesComeFromLayersJson) {
     EXPECT_EQ(Layers::NameToLayer("Lava"), -1);
     EXPECT_EQ(Layers::Mask({"Wild", "Floor"}), (1 << 3) | (1 << 6));
     EXPECT_THROW(Layers::Set(32, "Far"), std::out_of_range);
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+// An override replaces a field the template (or an earlier override) already
+// set, references included: the earlier references must not come back.
+TEST_F(ContentLoaderTest, OverridesReplaceReferenceFieldsOfTheCopy) {
+    TempContent content(std::map<std::string, std::string>{
+        {"templates/S.json", R"({"name": "S", "components": [{"type": "Probe", "targets": ["A"], "target": "A",
+                                  "onClick": [{"target": "A", "method": "GameObject.SetActive", "argument": false}]}],
+                                  "children": [{"name": "A"}, {"name": "B"}, {"name": "C"}]})"},
+        {"templates/T.json", R"({"name": "T", "children": [{"template": "templates/S.json", "overrides": [
+                                  {"component": "Probe", "values": {"targets": ["A"], "target": "B"}},
+                                  {"component": "Probe", "values": {"targets": ["B", "C", "A", "B", "C", "A", "B"],
+                                   "target": null,
+                                   "onClick": [{"target": "B", "method": "GameObject.SetActive", "argument": false},
+                                               {"target": "C", "method": "GameObject.SetActive", "argument": false},
+                                               {"target": ".", "method": "GameObject.SetActive", "argument": false}]}}]}]})"}});
+    ContentLoader loader(content.root(), registry);
+    TemplateRef t = loader.LoadTemplate("templates/T.json");
+    const GameObject& copy = *t->GetChild(0);
+    auto* p = copy.GetComponent<Probe>();
+    ASSERT_NE(p, nullptr);
+    std::vector<std::string> names;
+    for (auto& r : p->targets) names.push_back(r ? r->name() : "null");
+    EXPECT_EQ(names, (std::vector<std::string>{"B", "C", "A", "B", "C", "A", "B"}));
+    EXPECT_FALSE(p->target) << "the override's null was undone by the template's reference";
+    ASSERT_EQ(p->onClick.Count(), 3u);
+    EXPECT_EQ(p->onClick.bindings[0].target.Get(), copy.FindChild("B"));
+    EXPECT_EQ(p->onClick.bindings[1].target.Get(), copy.FindChild("C"));
+    EXPECT_EQ(p->onClick.bindings[2].target.Get(), &copy);
+    // The template file itself is untouched by the overrides of its copy.
+    const GameObject& s = *loader.LoadTemplate("templates/S.json");
+    ASSERT_EQ(s.GetComponent<Probe>()->targets.size(), 1u);
+    EXPECT_EQ(s.GetComponent<Probe>()->target.Get(), s.FindChild("A"));
+}
+
+TEST_F(ContentLoaderTest, LayerNumberPastTheIntsIsAnError) {
+    TempContent content(std::map<std::string, std::string>{{"layers.json", R"({"layers": {"Far": 4294967296}})"}});
+    try {
+        ContentLoader loader(content.root(), registry);
+        FAIL() << "expected a ContentError";
+    } catch (const ContentError& e) {
+        EXPECT_EQ(e.problems().at(0).jsonPath, "/layers/Far") << e.what();
+    }
+    EXPECT_EQ(Layers::LayerToName(0), "Default");
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+// The copy's own references are to its objects, not to their names: an
+// override that renames one of them keeps them pointing at it.
+TEST_F(ContentLoaderTest, RenamingAnObjectOfACopyKeepsTheCopysReferencesToIt) {
+    TempContent content(std::map<std::string, std::string>{
+        {"templates/T.json", R"({"name": "T", "components": [{"type": "Probe", "target": "Spot/Halo"}],
+                                  "children": [{"template": "templates/Spot.json", "overrides": [
+                                      {"path": "Ring", "values": {"name": "Halo"}}]}]})"},
+        {"templates/Spot.json", R"({"name": "Spot", "components": [{"type": "Probe", "target": "Ring"}],
+                                    "children": [{"name": "Ring", "components": [{"type": "Probe", "other": "..#Probe"}]}]})"}});
+    ContentLoader loader(content.root(), registry);
+    TemplateRef t = loader.LoadTemplate("templates/T.json");
+    GameObject* spot = t->GetChild(0);
+    GameObject* halo = spot->FindChild("Halo");
+    ASSERT_NE(halo, nullptr);
+    EXPECT_EQ(spot->GetComponent<Probe>()->target.Get(), halo);
+    EXPECT_EQ(halo->GetComponent<Probe>()->other.Get(), spot->GetComponent<Probe>());
+    EXPECT_EQ(t->GetComponent<Probe>()->target.Get(), halo);  // the outer file sees the new name
 }
 
 }  // namespace
