@@ -22,7 +22,7 @@ struct ColliderProxy {
     ColliderShape lastShape;
     bool hasShape = false;
     GameObject* bodyObject = nullptr;  // object of the Rigidbody the collider belongs to
-    GameObject* lastParent = nullptr;
+    std::vector<GameObject*> ancestors;  // the parents bodyObject was found under, nearest first
     bool mover = false;
 };
 
@@ -105,14 +105,22 @@ void SendTo(GameObject* receiver, TriggerKind kind, Collider& other) {
 
 // An event about to be sent: the colliders and their bodies' objects are
 // captured when the event is found, since a handler may unregister either side.
+// The bodies are held by Ref: an exit may be sent after a body's object is gone.
 struct TriggerEvent {
     TriggerKind kind;
     uint64_t key;
     Collider* a;
     Collider* b;
-    GameObject* bodyA;
-    GameObject* bodyB;
+    Ref<GameObject> bodyA;
+    Ref<GameObject> bodyB;
 };
+
+bool AncestryChanged(const ColliderProxy& p) {
+    size_t i = 0;
+    for (GameObject* o = p.owner->gameObject().parent(); o; o = o->parent(), ++i)
+        if (i >= p.ancestors.size() || p.ancestors[i] != o) return true;
+    return i != p.ancestors.size();
+}
 
 }  // namespace
 
@@ -122,10 +130,14 @@ struct PhysicsWorld::Impl {
         broadphase.m_deferedcollide = true;
     }
 
+    // An overlap, with the bodies its two sides had when it began: its exit
+    // goes to those, even when a side has changed bodies since.
     struct Pair {
         uint64_t key;
         ColliderProxy* a;
         ColliderProxy* b;
+        Ref<GameObject> bodyA;
+        Ref<GameObject> bodyB;
         bool operator<(const Pair& o) const { return key < o.key; }
     };
 
@@ -146,8 +158,13 @@ struct PhysicsWorld::Impl {
     // ------------------------------------------------------------ proxies
 
     void RefreshBody(ColliderProxy& p) {
-        p.bodyObject = FindBodyObject(*p.owner);
-        p.lastParent = p.owner->gameObject().parent();
+        GameObject* body = FindBodyObject(*p.owner);
+        // A collider that changes bodies is a new party to its overlaps: the
+        // old ones end (exits to the old body), new ones begin.
+        if (body != p.bodyObject) p.id = nextId++;
+        p.bodyObject = body;
+        p.ancestors.clear();
+        for (GameObject* o = p.owner->gameObject().parent(); o; o = o->parent()) p.ancestors.push_back(o);
         p.mover = p.owner->IsCharacterController() || p.bodyObject != nullptr;
     }
 
@@ -167,7 +184,7 @@ struct PhysicsWorld::Impl {
 
     void SyncAll() {
         for (auto& p : proxies) {
-            if (bodiesDirty || p->owner->gameObject().parent() != p->lastParent) RefreshBody(*p);
+            if (bodiesDirty || AncestryChanged(*p)) RefreshBody(*p);
             Sync(*p);
         }
         bodiesDirty = false;
@@ -232,8 +249,9 @@ struct PhysicsWorld::Impl {
             if (cp.getDistance() > 0) return 0;  // near, not touching
             ColliderProxy* other = ProxyOf(w0->getCollisionObject());
             if (other == &self) other = ProxyOf(w1->getCollisionObject());
-            impl.found.push_back({PairKey(&self, other), self.id < other->id ? &self : other,
-                                  self.id < other->id ? other : &self});
+            ColliderProxy* lo = self.id < other->id ? &self : other;
+            ColliderProxy* hi = lo == &self ? other : &self;
+            impl.found.push_back({PairKey(&self, other), lo, hi, Ref<GameObject>(lo->bodyObject), Ref<GameObject>(hi->bodyObject)});
             return 0;
         }
     };
@@ -252,12 +270,12 @@ struct PhysicsWorld::Impl {
     }
 
     bool IsCurrent(uint64_t key) const {
-        auto it = std::lower_bound(pairs.begin(), pairs.end(), Pair{key, nullptr, nullptr});
+        auto it = std::lower_bound(pairs.begin(), pairs.end(), key, [](const Pair& p, uint64_t k) { return p.key < k; });
         return it != pairs.end() && it->key == key;
     }
 
     static TriggerEvent EventOf(TriggerKind kind, const Pair& p) {
-        return {kind, p.key, p.a->owner, p.b->owner, p.a->bodyObject, p.b->bodyObject};
+        return {kind, p.key, p.a->owner, p.b->owner, p.bodyA, p.bodyB};
     }
 
     // Sends to both sides; an enter or stay stops when a handler of the first
@@ -273,10 +291,10 @@ struct PhysicsWorld::Impl {
         bool bFirst = e.b->ActsAsTrigger() && !e.a->ActsAsTrigger();
         Collider& first = bFirst ? *e.b : *e.a;
         Collider& second = bFirst ? *e.a : *e.b;
-        sendSide(first, bFirst ? e.bodyB : e.bodyA, second);
+        sendSide(first, (bFirst ? e.bodyB : e.bodyA).Get(), second);
         if (!e.a->IsAlive() || !e.b->IsAlive()) return;
         if (e.kind != TriggerKind::Exit && !IsCurrent(e.key)) return;
-        sendSide(second, bFirst ? e.bodyA : e.bodyB, first);
+        sendSide(second, (bFirst ? e.bodyA : e.bodyB).Get(), first);
     }
 
     void Step() {
@@ -545,7 +563,7 @@ struct PhysicsWorld::Impl {
     uint8_t MoveCharacter(CharacterController& cc, const glm::vec3& motion, bool& grounded) {
         ColliderProxy* self = cc.proxy_;
         if (!self) return CollisionNone;
-        if (bodiesDirty || cc.gameObject().parent() != self->lastParent) RefreshBody(*self);
+        if (bodiesDirty || AncestryChanged(*self)) RefreshBody(*self);
         Sync(*self);
         const ColliderShape& s = self->lastShape;
         float skin = std::max(cc.skinWidth, 1e-3f);

@@ -209,3 +209,50 @@ TEST_F(PhysicsScene, ColliderStartsAndStopsBeingAMoverWithItsBody) {
 
 }  // namespace
 }  // namespace engine::test
+
+namespace engine::test {
+namespace {
+
+// A collider taken off its body (reparented) keeps reporting to the body's
+// object until the next physics step notices; if that object is destroyed
+// meanwhile, the exit must not reach it.
+TEST_F(PhysicsScene, ExitAfterTheOldBodyIsDestroyedReachesOnlyLiveObjects) {
+    Box("Spot", {0, 0, 0}, {2, 2, 2}, true);
+    GameObject* cart = Object("Cart", {0, 0, 0});
+    cart->AddComponent<Rigidbody>();
+    GameObject* load = GameObject::Create("Load", cart);
+    load->AddComponent<TriggerLog>()->lines = &events;
+    auto* sphere = load->AddComponent<SphereCollider>();
+    StepPhysics();
+    Lines entered = Take();
+    EXPECT_NE(std::find(entered.begin(), entered.end(), "Cart Enter Spot"), entered.end());
+    load->transform().SetParent(nullptr);
+    Destroy(cart);
+    world.Step(0.001f);  // the cart goes at the end of this frame; no physics step runs
+    sphere->SetEnabled(false);
+    EXPECT_EQ(Take(), (Lines{"Spot Exit Load", "Load Exit Spot"}));
+}
+
+// A collider moved under a body through one of its parents becomes part of
+// that body: the new body's object hears its triggers, the old one no more.
+TEST_F(PhysicsScene, ColliderFollowsTheBodyOfItsNewAncestors) {
+    Box("Spot", {0, 0, 0}, {2, 2, 2}, true);
+    GameObject* cartA = Object("CartA", {0, 0, 0});
+    cartA->AddComponent<Rigidbody>();
+    GameObject* cartB = Object("CartB", {0, 0, 0});
+    cartB->AddComponent<Rigidbody>();
+    GameObject* crate = GameObject::Create("Crate", cartA);
+    GameObject* load = GameObject::Create("Load", crate);
+    load->AddComponent<SphereCollider>();
+    StepPhysics();
+    Lines first = Take();
+    EXPECT_NE(std::find(first.begin(), first.end(), "CartA Enter Spot"), first.end());
+    crate->transform().SetParent(&cartB->transform());  // the load's own parent stays the crate
+    StepPhysics();
+    Lines moved = Take();
+    EXPECT_NE(std::find(moved.begin(), moved.end(), "CartA Exit Spot"), moved.end()) << ::testing::PrintToString(moved);
+    EXPECT_NE(std::find(moved.begin(), moved.end(), "CartB Enter Spot"), moved.end()) << ::testing::PrintToString(moved);
+}
+
+}  // namespace
+}  // namespace engine::test
