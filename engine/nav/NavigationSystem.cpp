@@ -34,6 +34,10 @@ constexpr int kMaxPolysPerTile = 512;
 constexpr int kMaxObstacles = 4096;  // carved pieces
 constexpr float kMaxAgentRadius = 2.0f;
 constexpr float kArriveEpsilon = 0.05f;  // closer than this to the end counts as there
+// Surfaces must lie within this distance of the origin, and tile numbers
+// within kMaxTileIndex: beyond, float cells and int tile numbers break down.
+constexpr float kMaxWorldExtent = 1e6f;
+constexpr double kMaxTileIndex = 1 << 20;
 
 bool Finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
@@ -311,6 +315,8 @@ struct NavigationSystem::Impl {
     // ------------------------------------------------------------ baking
 
     std::vector<NavBox> CollectBoxes() {
+        const NavTileBuilder builder(settings);
+        const double tw = builder.tileWorldSize(), border = builder.borderWorldSize();
         std::vector<NavBox> boxes;
         boxes.reserve(surfaces.size());
         for (NavMeshSurface* s : surfaces) {
@@ -337,6 +343,13 @@ struct NavigationSystem::Impl {
                 b.min = glm::min(b.min, c);
                 b.max = glm::max(b.max, c);
             }
+            // Tile numbers are worked out wide: small cells over a far box overflow an int.
+            const glm::vec3 far = glm::max(glm::abs(b.min), glm::abs(b.max));
+            const double reach = (std::max(far.x, far.z) + border) / tw;
+            if (glm::any(glm::greaterThan(far, glm::vec3(kMaxWorldExtent))) || reach > kMaxTileIndex) {
+                Log::Error("NavMeshSurface: " + s->gameObject().Path() + " reaches beyond the navigation mesh's reach; it is left out", s);
+                continue;
+            }
             boxes.push_back(b);
         }
         return boxes;
@@ -359,14 +372,15 @@ struct NavigationSystem::Impl {
         const float tw = builder.tileWorldSize();
         const float border = builder.borderWorldSize();
         std::map<TileKey, std::vector<const NavBox*>> perTile;
-        const long maxColumns = kMaxTiles;
-        long columns = 0;
+        const long long maxColumns = kMaxTiles;
+        long long columns = 0;
         for (const NavBox& b : boxes) {
+            // CollectBoxes keeps these tile numbers well inside an int.
             const int x0 = static_cast<int>(std::floor((b.min.x - border) / tw));
             const int x1 = static_cast<int>(std::floor((b.max.x + border) / tw));
             const int z0 = static_cast<int>(std::floor((b.min.z - border) / tw));
             const int z1 = static_cast<int>(std::floor((b.max.z + border) / tw));
-            if (static_cast<long>(x1 - x0 + 1) * (z1 - z0 + 1) + columns > maxColumns) {
+            if (static_cast<long long>(x1 - x0 + 1) * (z1 - z0 + 1) + columns > maxColumns) {
                 Log::Error("NavMesh: the surfaces cover more tiles than the mesh can hold; some are left out");
                 break;
             }
@@ -443,12 +457,13 @@ struct NavigationSystem::Impl {
     }
 
     static bool TouchesTiles(const ObstacleFootprint& f, const std::set<TileKey>& tiles, float tw) {
-        const float r = glm::length(glm::vec2(f.half.x, f.half.z)) + 1.0f;
-        const int x0 = static_cast<int>(std::floor((f.center.x - r) / tw)), x1 = static_cast<int>(std::floor((f.center.x + r) / tw));
-        const int z0 = static_cast<int>(std::floor((f.center.z - r) / tw)), z1 = static_cast<int>(std::floor((f.center.z + r) / tw));
-        for (int x = x0; x <= x1; ++x)
-            for (int z = z0; z <= z1; ++z)
-                if (tiles.count({x, z})) return true;
+        // By the tiles, not by the obstacle's span: an obstacle may be far bigger than the mesh.
+        const double r = glm::length(glm::vec2(f.half.x, f.half.z)) + 1.0;
+        for (const TileKey& t : tiles) {
+            const double x0 = t.x * static_cast<double>(tw), z0 = t.z * static_cast<double>(tw);
+            if (f.center.x + r >= x0 && f.center.x - r <= x0 + tw && f.center.z + r >= z0 && f.center.z - r <= z0 + tw)
+                return true;
+        }
         return false;
     }
 
@@ -478,33 +493,66 @@ struct NavigationSystem::Impl {
         f.half.z += builtSettings.agentRadius;
         o.placed = true;
         meshChanged = true;
+        // Over no tile there is nothing to carve; a bake that adds tiles under
+        // the obstacle places it again.
+        if (tileHashes.empty()) return;
+        bool full = false;
         auto add = [&](auto&& call) {
             dtObstacleRef ref = 0;
             dtStatus st;
             while ((st = call(&ref)) & DT_BUFFER_TOO_SMALL) PumpTileCache();
             if (dtStatusFailed(st)) {
                 Log::Error("NavMeshObstacle: too many obstacles to carve " + o.obstacle->gameObject().Path(), o.obstacle);
+                full = true;
                 return;
             }
             o.refs.push_back(ref);
         };
-        if (f.shape == NavMeshObstacleShape::Capsule) {
+        // A carved piece touches only a few tiles (and the tile cache walks
+        // every tile under a piece's bounds), so anything wider than half a
+        // tile is cut into pieces, and only where it lies over the mesh.
+        const float piece = NavTileBuilder(builtSettings).tileWorldSize() * 0.5f;
+        const bool capsule = f.shape == NavMeshObstacleShape::Capsule;
+        if (capsule && 2.0f * f.half.x <= piece) {
+            if (f.center.x + f.half.x < meshMin.x || f.center.x - f.half.x > meshMax.x ||
+                f.center.z + f.half.x < meshMin.z || f.center.z - f.half.x > meshMax.z)
+                return;
             const glm::vec3 base = f.center - glm::vec3(0, f.half.y, 0);
             add([&](dtObstacleRef* r) { return tileCache->addObstacle(&base.x, f.half.x, f.half.y * 2.0f, r); });
             return;
         }
-        // A carved piece may touch only a few tiles, so long boxes are cut
-        // into pieces no wider than half a tile.
-        const float piece = NavTileBuilder(builtSettings).tileWorldSize() * 0.5f;
-        const int nx = std::max(1, static_cast<int>(std::ceil(f.half.x * 2.0f / piece)));
-        const int nz = std::max(1, static_cast<int>(std::ceil(f.half.z * 2.0f / piece)));
-        const glm::vec3 half(f.half.x / static_cast<float>(nx), f.half.y, f.half.z / static_cast<float>(nz));
-        const glm::vec3 ax(std::cos(f.yaw), 0, -std::sin(f.yaw)), az(std::sin(f.yaw), 0, std::cos(f.yaw));
-        for (int i = 0; i < nx; ++i)
-            for (int j = 0; j < nz; ++j) {
-                const glm::vec3 c = f.center + ax * ((static_cast<float>(i) + 0.5f) * half.x * 2.0f - f.half.x) +
-                                    az * ((static_cast<float>(j) + 0.5f) * half.z * 2.0f - f.half.z);
-                add([&](dtObstacleRef* r) { return tileCache->addBoxObstacle(&c.x, &half.x, f.yaw, r); });
+        // A wide cylinder becomes the small squares of its bounding square that reach into it.
+        const float yaw = capsule ? 0.0f : f.yaw;
+        const glm::vec2 ax(std::cos(yaw), -std::sin(yaw)), az(std::sin(yaw), std::cos(yaw));
+        // The mesh's bounds in the obstacle's own frame, to clip the pieces to.
+        glm::vec2 lo(kInf), hi(-kInf);
+        for (int k = 0; k < 4; ++k) {
+            const glm::vec2 corner((k & 1) ? meshMax.x : meshMin.x, (k & 2) ? meshMax.z : meshMin.z);
+            const glm::vec2 d = corner - glm::vec2(f.center.x, f.center.z);
+            const glm::vec2 local(glm::dot(d, ax), glm::dot(d, az));
+            lo = glm::min(lo, local);
+            hi = glm::max(hi, local);
+        }
+        lo = glm::max(lo, -glm::vec2(f.half.x, f.half.z));
+        hi = glm::min(hi, glm::vec2(f.half.x, f.half.z));
+        if (!(lo.x < hi.x && lo.y < hi.y)) return;
+        const double cell = capsule ? piece * 0.5 : piece;
+        const double nu = std::max(1.0, std::ceil((hi.x - lo.x) / cell)), nv = std::max(1.0, std::ceil((hi.y - lo.y) / cell));
+        if (nu * nv > kMaxObstacles) {
+            Log::Error("NavMeshObstacle: " + o.obstacle->gameObject().Path() + " is too big to carve", o.obstacle);
+            return;
+        }
+        const glm::vec2 step((hi.x - lo.x) / static_cast<float>(nu), (hi.y - lo.y) / static_cast<float>(nv));
+        const glm::vec3 half(step.x * 0.5f, f.half.y, step.y * 0.5f);
+        for (int i = 0; i < static_cast<int>(nu) && !full; ++i)
+            for (int j = 0; j < static_cast<int>(nv) && !full; ++j) {
+                const glm::vec2 mid = lo + (glm::vec2(static_cast<float>(i), static_cast<float>(j)) + 0.5f) * step;
+                if (capsule) {
+                    const glm::vec2 nearest = glm::clamp(glm::vec2(0.0f), mid - step * 0.5f, mid + step * 0.5f);
+                    if (glm::dot(nearest, nearest) >= f.half.x * f.half.x) continue;
+                }
+                const glm::vec3 c = f.center + glm::vec3(ax.x, 0, ax.y) * mid.x + glm::vec3(az.x, 0, az.y) * mid.y;
+                add([&](dtObstacleRef* r) { return tileCache->addBoxObstacle(&c.x, &half.x, yaw, r); });
             }
     }
 
@@ -573,9 +621,12 @@ struct NavigationSystem::Impl {
             p.maxSpeed = std::min(p.maxSpeed, std::sqrt(2.0f * p.maxAcceleration * std::max(left, 0.0f)) + 0.1f);
         }
         p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
-        if (a.obstacleAvoidanceType != ObstacleAvoidanceType::NoObstacleAvoidance) {
+        // Quality 1..4 picks one of the four avoidance settings; the crowd
+        // indexes its table with it, so anything else is clamped into it.
+        const int quality = static_cast<int>(a.obstacleAvoidanceType);
+        if (quality > 0) {
             p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
-            p.avoidance = static_cast<unsigned char>(static_cast<int>(a.obstacleAvoidanceType) - 1);
+            p.avoidance = static_cast<unsigned char>(std::min(quality, 4) - 1);
         }
         p.filter = static_cast<unsigned char>(FilterFor(a.areaMask));
         return p;
@@ -872,7 +923,23 @@ NavigationSystem::~NavigationSystem() {
 void NavigationSystem::FrameUpdate(float dt) { impl_->Step(dt); }
 void NavigationSystem::Build() { impl_->Bake(true); }
 void NavigationSystem::Rebuild() { impl_->Bake(false); }
-void NavigationSystem::SetBuildSettings(const NavMeshBuildSettings& settings) { impl_->settings = settings; }
+void NavigationSystem::SetBuildSettings(const NavMeshBuildSettings& settings) {
+    // Cells and tiles divide the world and size the voxel grids: values that
+    // would divide by zero, overflow the tile layers (255 cells a side) or
+    // give a tile border wider than the tile are refused.
+    const NavMeshBuildSettings& s = settings;
+    const bool finite = std::isfinite(s.agentRadius) && std::isfinite(s.agentHeight) && std::isfinite(s.agentClimb) &&
+                        std::isfinite(s.agentSlope) && std::isfinite(s.cellSize) && std::isfinite(s.cellHeight);
+    if (!finite || !(s.cellSize > 0.0f) || !(s.cellHeight > 0.0f) || s.tileSize < 1 || s.tileSize > 255 ||
+        !(s.agentRadius >= 0.0f) || !(s.agentHeight > 0.0f) || !(s.agentClimb >= 0.0f) || !(s.agentSlope >= 0.0f) ||
+        !(s.agentSlope <= 90.0f) || s.agentRadius / s.cellSize > 255.0f || s.agentHeight / s.cellHeight > 65535.0f ||
+        s.agentClimb / s.cellHeight > 65535.0f) {
+        Log::Error("NavMesh: build settings out of range (cells and tiles must be positive, tiles at most 255 cells, "
+                   "the agent finite and at most 255 cells wide); the previous settings stay");
+        return;
+    }
+    impl_->settings = settings;
+}
 const NavMeshBuildSettings& NavigationSystem::buildSettings() const { return impl_->settings; }
 
 int NavigationSystem::tileCount() const {
