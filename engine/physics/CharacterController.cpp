@@ -25,6 +25,12 @@ ColliderShape CharacterController::WorldShape() const {
 uint8_t CharacterController::Move(const glm::vec3& motion) {
     if (!isActiveAndEnabled() || !IsInPhysics()) return CollisionNone;
     float dt = Time::deltaTime();
+    // NaN (a normalised zero vector) or an infinite motion would carry the
+    // keeper off to nowhere: it stays where it is.
+    if (!std::isfinite(motion.x) || !std::isfinite(motion.y) || !std::isfinite(motion.z)) {
+        velocity_ = glm::vec3(0.0f);
+        return CollisionNone;
+    }
     if (glm::length(motion) < minMoveDistance) {
         velocity_ = glm::vec3(0.0f);
         return flags_;

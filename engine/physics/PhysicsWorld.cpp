@@ -21,6 +21,7 @@ struct ColliderProxy {
     std::unique_ptr<btCollisionShape> shape;
     ColliderShape lastShape;
     bool hasShape = false;
+    bool inWorld = false;  // in the collision world: it has had a finite shape
     GameObject* bodyObject = nullptr;  // object of the Rigidbody the collider belongs to
     std::vector<GameObject*> ancestors;  // the parents bodyObject was found under, nearest first
     bool mover = false;
@@ -50,6 +51,13 @@ std::unique_ptr<btCollisionShape> MakeShape(const ColliderShape& s) {
         }
     }
     return nullptr;
+}
+
+bool Finite(const ColliderShape& s) {
+    const float values[] = {s.position.x,   s.position.y,   s.position.z,   s.rotation.x, s.rotation.y,
+                            s.rotation.z,   s.rotation.w,   s.halfExtents.x, s.halfExtents.y, s.halfExtents.z,
+                            s.radius,       s.height};
+    return std::all_of(std::begin(values), std::end(values), [](float v) { return std::isfinite(v); });
 }
 
 bool SameDimensions(const ColliderShape& a, const ColliderShape& b) {
@@ -170,16 +178,24 @@ struct PhysicsWorld::Impl {
 
     void Sync(ColliderProxy& p) {
         ColliderShape s = p.owner->WorldShape();
+        // A NaN or infinite volume would corrupt the broadphase tree for every
+        // query; the collider keeps its last good place (or stays out until it has one).
+        if (!Finite(s)) return;
         if (p.hasShape && s == p.lastShape) return;
         if (!p.hasShape || !SameDimensions(s, p.lastShape)) {
             p.shape = MakeShape(s);
             p.object.setCollisionShape(p.shape.get());
         }
         p.object.setWorldTransform(btTransform(Bt(s.rotation), Bt(s.position)));
-        bool wasIn = p.hasShape;
         p.lastShape = s;
         p.hasShape = true;
-        if (wasIn) collisionWorld.updateSingleAabb(&p.object);
+        if (p.inWorld) {
+            collisionWorld.updateSingleAabb(&p.object);
+        } else {
+            // No broadphase pairs are kept (mask 0): every test asks the tree itself.
+            collisionWorld.addCollisionObject(&p.object, 1, 0);
+            p.inWorld = true;
+        }
     }
 
     void SyncAll() {
@@ -198,8 +214,6 @@ struct PhysicsWorld::Impl {
         p->object.setUserPointer(p.get());
         RefreshBody(*p);
         Sync(*p);
-        // No broadphase pairs are kept (mask 0): every test asks the tree itself.
-        collisionWorld.addCollisionObject(&p->object, 1, 0);
         proxies.push_back(std::move(p));
         return *proxies.back();
     }
@@ -213,7 +227,7 @@ struct PhysicsWorld::Impl {
             return true;
         });
         pairs.erase(keep, pairs.end());
-        collisionWorld.removeCollisionObject(&p.object);
+        if (p.inWorld) collisionWorld.removeCollisionObject(&p.object);
         size_t i = p.index;
         p.owner->proxy_ = nullptr;
         if (i + 1 != proxies.size()) {
@@ -260,7 +274,7 @@ struct PhysicsWorld::Impl {
         found.clear();
         for (size_t i = 0; i < proxies.size(); ++i) {
             ColliderProxy& p = *proxies[i];
-            if (!p.mover) continue;
+            if (!p.mover || !p.inWorld) continue;
             PairFinder finder(*this, p);
             collisionWorld.contactTest(&p.object, finder);
         }
@@ -565,6 +579,7 @@ struct PhysicsWorld::Impl {
         if (!self) return CollisionNone;
         if (bodiesDirty || AncestryChanged(*self)) RefreshBody(*self);
         Sync(*self);
+        if (!self->inWorld) return CollisionNone;
         const ColliderShape& s = self->lastShape;
         float skin = std::max(cc.skinWidth, 1e-3f);
         float r = std::max(s.radius, minExtent);
@@ -606,7 +621,7 @@ PhysicsWorld::PhysicsWorld(World& world) : impl_(std::make_unique<Impl>(world)) 
 
 PhysicsWorld::~PhysicsWorld() {
     for (auto& p : impl_->proxies) {
-        impl_->collisionWorld.removeCollisionObject(&p->object);
+        if (p->inWorld) impl_->collisionWorld.removeCollisionObject(&p->object);
         p->owner->proxy_ = nullptr;
         p->owner->physics_ = nullptr;
     }

@@ -121,3 +121,27 @@ TEST_F(CharacterControllerTest, CapsuleScalesWithItsObject) {
 
 }  // namespace
 }  // namespace engine::test
+
+namespace engine::test {
+namespace {
+
+// A direction made by normalising a zero vector is NaN; a huge one comes
+// from a bad speed. Neither may move the keeper anywhere or poison its state.
+TEST_F(CharacterControllerTest, MotionThatIsNotFiniteIsIgnored) {
+    Walk({0, 0, 0}, 60);
+    const glm::vec3 rest = Position();
+    const float nan = std::nanf("");
+    const float inf = std::numeric_limits<float>::infinity();
+    for (const glm::vec3& motion : {glm::vec3(nan, 0, 0), glm::vec3(0, nan, nan), glm::vec3(inf, 0, 0), glm::vec3(0, -inf, 0)}) {
+        controller->Move(motion);
+        EXPECT_EQ(Position(), rest);
+        Walk({nan, 0, 0}, 1);
+        EXPECT_EQ(Position(), rest);
+        EXPECT_TRUE(controller->isGrounded());
+    }
+    Walk({3, 0, 0}, 50);
+    EXPECT_NEAR(Position().x, rest.x + 3.0f, 0.05f);
+}
+
+}  // namespace
+}  // namespace engine::test

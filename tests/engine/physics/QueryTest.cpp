@@ -171,3 +171,43 @@ TEST_F(OverlapTest, MasksByNumberAndByNameAndTriggerChoice) {
 
 }  // namespace
 }  // namespace engine::test
+
+namespace engine::test {
+namespace {
+
+// A transform made of NaN (a bad division in game code) must not take the
+// collision world down with it: the collider keeps its last good place.
+TEST_F(RaycastTest, ColliderWhoseTransformIsNotFiniteStaysWhereItLastWas) {
+    const float nan = std::nanf("");
+    auto* lost = Box("Lost", {2, 0, 0}, {1, 1, 1});
+    StepPhysics();
+    lost->transform().SetPosition({nan, 0, 0});
+    auto* born = Box("BornLost", {nan, nan, nan}, {1, 1, 1});
+    for (int i = 0; i < 3; ++i) {
+        StepPhysics();
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast({0, 0, 0}, right, hit));
+        EXPECT_EQ(hit.collider, lost);
+        EXPECT_NEAR(hit.distance, 1.5f, 1e-3f);
+        std::array<Collider*, 8> found{};
+        EXPECT_EQ(Physics::OverlapSphereNonAlloc({10, 0, 0}, 1.0f, found), 1);
+        EXPECT_EQ(found[0], far);
+    }
+    // Queries made of NaN find nothing and leave the world as it was.
+    std::array<Collider*, 4> none{};
+    EXPECT_FALSE(Physics::Raycast({nan, 0, 0}, right));
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, right, nan));
+    EXPECT_EQ(Physics::OverlapSphereNonAlloc({nan, 0, 0}, 1.0f, none), 0);
+    EXPECT_EQ(Physics::OverlapSphereNonAlloc({0, 0, 0}, nan, none), 0);
+    lost->transform().SetPosition({5, 0, 3});
+    born->transform().SetPosition({5, 0, -3});
+    StepPhysics();
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, right, hit));
+    EXPECT_EQ(hit.collider, near);
+    ASSERT_TRUE(Physics::Raycast({5, 5, -3}, {0, -1, 0}, hit));
+    EXPECT_EQ(hit.collider, born);
+}
+
+}  // namespace
+}  // namespace engine::test
