@@ -41,6 +41,11 @@ constexpr double kMaxTileIndex = 1 << 20;
 
 bool Finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
+// An agent's settings as the system uses them: one that is not finite (a bad
+// division in game code) counts as 0, so it cannot spread NaN into the crowd
+// and the transform.
+float Setting(float v) { return std::isfinite(v) ? v : 0.0f; }
+
 unsigned short FlagsOfMask(int areaMask) { return static_cast<unsigned short>(static_cast<unsigned>(areaMask) & 0xffffu); }
 
 // Tile cache layers are stored as built: the layers of a park are small and a
@@ -577,12 +582,12 @@ struct NavigationSystem::Impl {
     }
 
     static glm::vec3 AgentFootPosition(const AgentSlot& s) {
-        return s.agent->transform().position() - glm::vec3(0, s.agent->baseOffset, 0);
+        return s.agent->transform().position() - glm::vec3(0, Setting(s.agent->baseOffset), 0);
     }
 
     glm::vec3 PlacementExtents(const NavMeshAgent& a) const {
-        const float h = std::max(2.0f * a.radius, 0.5f);
-        return glm::vec3(h, std::max(a.height, 1.0f), h);
+        const float h = std::max(2.0f * Setting(a.radius), 0.5f);
+        return glm::vec3(h, std::max(Setting(a.height), 1.0f), h);
     }
 
     int FilterFor(int mask) {
@@ -611,13 +616,13 @@ struct NavigationSystem::Impl {
     AgentParams ParamsOf(const AgentSlot& s) {
         const NavMeshAgent& a = *s.agent;
         AgentParams p;
-        p.radius = std::clamp(a.radius, 0.01f, kMaxAgentRadius);
-        p.height = std::max(a.height, 0.01f);
-        p.maxSpeed = std::max(a.speed, 0.0f);
-        p.maxAcceleration = std::max(a.acceleration, 0.0f);
+        p.radius = std::clamp(Setting(a.radius), 0.01f, kMaxAgentRadius);
+        p.height = std::max(Setting(a.height), 0.01f);
+        p.maxSpeed = std::max(Setting(a.speed), 0.0f);
+        p.maxAcceleration = std::max(Setting(a.acceleration), 0.0f);
         if (a.autoBraking && s.hasTarget && !s.arrived && !s.requested && s.crowd >= 0) {
             // Brake so as to stand still at the stopping distance.
-            const float left = CornerDistance(s) - std::max(a.stoppingDistance, 0.0f);
+            const float left = CornerDistance(s) - std::max(Setting(a.stoppingDistance), 0.0f);
             p.maxSpeed = std::min(p.maxSpeed, std::sqrt(2.0f * p.maxAcceleration * std::max(left, 0.0f)) + 0.1f);
         }
         p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
@@ -794,7 +799,7 @@ struct NavigationSystem::Impl {
     void WriteTransform(AgentSlot& s, float dt) {
         const dtCrowdAgent* ag = crowd->getAgent(s.crowd);
         Transform& t = s.agent->transform();
-        const glm::vec3 pos(ag->npos[0], ag->npos[1] + s.agent->baseOffset, ag->npos[2]);
+        const glm::vec3 pos(ag->npos[0], ag->npos[1] + Setting(s.agent->baseOffset), ag->npos[2]);
         t.SetPosition(pos);
         s.written = t.position();
         if (dt <= 0.0f || s.arrived) return;
@@ -804,14 +809,14 @@ struct NavigationSystem::Impl {
         const float current = std::atan2(fwd.x, fwd.z);
         const float wanted = std::atan2(v.x, v.y);
         float delta = std::remainder(wanted - current, 2.0f * glm::pi<float>());
-        const float step = glm::radians(std::max(s.agent->angularSpeed, 0.0f)) * dt;
+        const float step = glm::radians(std::max(Setting(s.agent->angularSpeed), 0.0f)) * dt;
         delta = std::clamp(delta, -step, step);
         t.SetRotation(glm::angleAxis(current + delta, glm::vec3(0, 1, 0)));
     }
 
     void Arrive(AgentSlot& s, float remaining) {
         dtCrowdAgent* ag = crowd->getEditableAgent(s.crowd);
-        const float stop = std::max(s.agent->stoppingDistance, 0.0f);
+        const float stop = std::max(Setting(s.agent->stoppingDistance), 0.0f);
         if (remaining > stop) {
             // Within a hair of the end but not inside the stopping distance:
             // step onto the end so the remaining distance reads as arrived.
@@ -849,8 +854,8 @@ struct NavigationSystem::Impl {
     }
 
     glm::vec3 DestinationExtents(const NavMeshAgent& a) const {
-        const float h = std::max(2.0f, 2.0f * a.radius);
-        return glm::vec3(h, std::max(2.0f, a.height), h);
+        const float h = std::max(2.0f, 2.0f * Setting(a.radius));
+        return glm::vec3(h, std::max(2.0f, Setting(a.height)), h);
     }
 
     void Step(float dt) {
@@ -867,7 +872,7 @@ struct NavigationSystem::Impl {
             const glm::vec3 now = s.agent->transform().position();
             if (glm::length(now - s.written) > 1e-3f) {
                 // Moved by someone else: the agent goes where its object went.
-                if (!Place(s, now - glm::vec3(0, s.agent->baseOffset, 0), true)) {
+                if (!Place(s, now - glm::vec3(0, Setting(s.agent->baseOffset), 0), true)) {
                     TakeOffMesh(s);
                     continue;
                 }
@@ -898,7 +903,7 @@ struct NavigationSystem::Impl {
                 if (ag->targetState == DT_CROWDAGENT_TARGET_FAILED) {
                     s.failed = true;
                 } else if (ag->targetState == DT_CROWDAGENT_TARGET_VALID) {
-                    const float threshold = std::max(std::max(s.agent->stoppingDistance, 0.0f), kArriveEpsilon);
+                    const float threshold = std::max(std::max(Setting(s.agent->stoppingDistance), 0.0f), kArriveEpsilon);
                     bool exact = false;
                     float d = CornerDistance(s, &exact);
                     if (!exact && d <= threshold) d = ExactRemaining(s);
@@ -1151,7 +1156,7 @@ glm::vec3 NavigationSystem::AgentPosition(const NavMeshAgent& a) const {
     const AgentSlot* s = impl_->FindSlot(a);
     if (!s || s->crowd < 0) return a.transform().position();
     const float* p = impl_->crowd->getAgent(s->crowd)->npos;
-    return glm::vec3(p[0], p[1] + a.baseOffset, p[2]);
+    return glm::vec3(p[0], p[1] + Setting(a.baseOffset), p[2]);
 }
 
 }  // namespace engine

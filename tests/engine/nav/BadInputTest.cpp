@@ -28,6 +28,26 @@ TEST_F(OpenFloor, AvoidanceQualityOutsideItsTableStillWalks) {
     EXPECT_LT(Flat(a->transform().position(), {5, 0, 0}), 0.1f);
 }
 
+TEST_F(OpenFloor, SettingsThatAreNotFiniteNeverPutTheAgentAtNaN) {
+    const float nan = std::nanf(""), inf = std::numeric_limits<float>::infinity();
+    NavMeshAgent* a = Agent({-5, 0, 0}, [&](NavMeshAgent& ag) {
+        ag.speed = inf;
+        ag.acceleration = nan;
+        ag.radius = nan;
+        ag.height = inf;
+        ag.angularSpeed = nan;
+        ag.stoppingDistance = nan;
+    });
+    ASSERT_TRUE(a->isOnNavMesh());
+    ASSERT_TRUE(a->SetDestination({5, 0, 0}));
+    Walk(*a, 2.0f);
+    const glm::vec3 p = a->transform().position();
+    EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z)) << p.x << ", " << p.y << ", " << p.z;
+    const glm::quat q = a->transform().rotation();
+    EXPECT_TRUE(std::isfinite(q.w) && std::isfinite(q.y));
+    EXPECT_TRUE(std::isfinite(a->remainingDistance()));
+}
+
 TEST_F(OpenFloor, ObstacleBiggerThanTheParkCarvesAllOfItAndNoMore) {
     for (float size : {1e7f, 1e30f}) {
         SCOPED_TRACE(size);
