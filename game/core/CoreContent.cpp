@@ -51,7 +51,9 @@ void RegisterCoreContent(engine::ComponentRegistry& registry) {
         .Field("playzone", &LevelManager::playzone);
     registry.Component<Level>("Level").Field("levelStartPos", &Level::levelStartPos);
     registry.Asset<LevelSO>("LevelSO").Field("Index", &LevelSO::Index);
-    registry.Component<LoadMenu>("LoadMenu").Field("gameScene", &LoadMenu::gameScene);
+    registry.Component<LoadMenu>("LoadMenu")
+        .Field("gameScene", &LoadMenu::gameScene)
+        .Field("progressBar", &LoadMenu::progressBar);
     registry.Component<MapPrioNo>("MapPrioNo")
         .Field("tilePurchase", &MapPrioNo::tilePurchase)
         .Field("enclosurePurchase", &MapPrioNo::enclosurePurchase)

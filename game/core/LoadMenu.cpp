@@ -6,7 +6,7 @@
 namespace game {
 
 void LoadMenu::Start() {
-    progressBar = 0.0f;
+    if (progressBar) progressBar->SetFillAmount(0.0f);
     StartRoutine(Load());
 }
 
@@ -14,7 +14,11 @@ engine::Routine LoadMenu::Load() {
     co_await engine::Wait(2.0);
     loading_ = world().LoadSceneAsync(gameScene, engine::LoadSceneMode::Additive);
     while (!loading_->isDone) {
-        progressBar += (loading_->progress - progressBar) * 0.2f;
+        // Eased, so the bar glides even when the load jumps ahead in steps.
+        if (progressBar) {
+            const float fill = progressBar->fillAmount();
+            progressBar->SetFillAmount(fill + (loading_->progress - fill) * 0.2f);
+        }
         co_await engine::NextFrame();
     }
     if (loading_->failed) {

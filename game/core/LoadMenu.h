@@ -7,14 +7,15 @@
 
 #include "engine/scene/Component.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/Image.h"
 
 namespace game {
 
 class LoadMenu : public engine::Component {
 public:
     std::string gameScene;  // authored: the scene to load
-    // The bar's fill, 0 to 1.
-    float progressBar = 0.0f;
+    // Authored: the filled image whose fill amount (0 to 1) shows the load.
+    engine::Ref<engine::Image> progressBar;
 
     void Start() override;
 

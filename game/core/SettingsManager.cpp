@@ -5,6 +5,20 @@
 
 namespace game {
 
+void SettingsManager::OnEnable() {
+    if (soundButton) soundButton->clickListeners.Add(this, &SettingsManager::ChangeSoundOptions);
+    if (vibrateButton) vibrateButton->clickListeners.Add(this, &SettingsManager::ChangeVibrateOptions);
+    listenedSound_ = soundButton;
+    listenedVibrate_ = vibrateButton;
+}
+
+void SettingsManager::OnDisable() {
+    if (listenedSound_) listenedSound_->clickListeners.Remove(this, &SettingsManager::ChangeSoundOptions);
+    if (listenedVibrate_) listenedVibrate_->clickListeners.Remove(this, &SettingsManager::ChangeVibrateOptions);
+    listenedSound_ = {};
+    listenedVibrate_ = {};
+}
+
 void SettingsManager::Start() {
     UpdateSound();
     UpdateVibration();
@@ -21,11 +35,13 @@ void SettingsManager::ChangeVibrateOptions() {
 }
 
 void SettingsManager::UpdateSound() {
-    bool on = PlayerData::SoundOn();
-    soundIconSprite_ = on ? onSprite : offSprite;
+    const bool on = PlayerData::SoundOn();
+    if (soundIcon) soundIcon->sprite = on ? onSprite : offSprite;
     engine::AudioListener::SetVolume(on ? 1.0f : 0.0f);
 }
 
-void SettingsManager::UpdateVibration() { vibrateIconSprite_ = PlayerData::VibrationOn() ? onSprite : offSprite; }
+void SettingsManager::UpdateVibration() {
+    if (vibrateIcon) vibrateIcon->sprite = PlayerData::VibrationOn() ? onSprite : offSprite;
+}
 
 }  // namespace game

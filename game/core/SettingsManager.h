@@ -4,35 +4,39 @@
 #include <string>
 
 #include "engine/scene/Component.h"
-#include "engine/scene/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 
 namespace game {
 
 class SettingsManager : public engine::Component {
 public:
-    // Authored: the icon images by sprite name, and the panel's widgets.
+    // Authored: the two sprite names both icons switch between, and the
+    // panel's widgets.
     std::string offSprite;
     std::string onSprite;
-    engine::Ref<engine::GameObject> soundIcon;
-    engine::Ref<engine::GameObject> soundButton;
-    engine::Ref<engine::GameObject> vibrateIcon;
-    engine::Ref<engine::GameObject> vibrateButton;
-
-    // The sprite each icon shows now.
-    const std::string& soundIconSprite() const { return soundIconSprite_; }
-    const std::string& vibrateIconSprite() const { return vibrateIconSprite_; }
+    engine::Ref<engine::Image> soundIcon;
+    engine::Ref<engine::Button> soundButton;
+    engine::Ref<engine::Image> vibrateIcon;
+    engine::Ref<engine::Button> vibrateButton;
 
     void ChangeSoundOptions();
     void ChangeVibrateOptions();
 
+    // The toggles listen to the buttons only while the panel is enabled, so a
+    // hidden or destroyed panel leaves the buttons' other listeners alone.
+    void OnEnable() override;
+    void OnDisable() override;
     void Start() override;
 
 private:
     void UpdateSound();
     void UpdateVibration();
 
-    std::string soundIconSprite_;
-    std::string vibrateIconSprite_;
+    // The buttons the handlers were added to, so they come off the same ones
+    // even if the references are pointed elsewhere meanwhile.
+    engine::Ref<engine::Button> listenedSound_;
+    engine::Ref<engine::Button> listenedVibrate_;
 };
 
 }  // namespace game

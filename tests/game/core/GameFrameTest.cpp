@@ -3,6 +3,7 @@
 #include "engine/base/Log.h"
 #include "engine/content/TemplateRef.h"
 #include "engine/platform/Preferences.h"
+#include "engine/ui/Image.h"
 #include "game/core/BusSystem.h"
 #include "game/core/Device.h"
 #include "game/core/GameAnalytics.h"
@@ -265,29 +266,41 @@ TEST_F(GameFrameTest, LevelDoneWithoutTemplatesUsesTheLevelNumber) {
     EXPECT_TRUE(haptics->Pulses().empty()) << "vibration off: no pulse";
 }
 
-class LoadMenuTest : public fixture::CoreTest {};
+class LoadMenuTest : public fixture::CoreTest {
+protected:
+    // A loading menu in its own scene, loading a "Game" scene of one object.
+    LoadMenu* MakeMenu() {
+        world->SetSceneLoader([](engine::Scene&, const std::string& name) { engine::GameObject::Create(name + "Root"); });
+        engine::Scene& loading = world->CreateScene("Loading");
+        world->SetActiveScene(loading);
+        auto* menu = engine::GameObject::Create("LoadMenu")->AddComponent<LoadMenu>();
+        menu->gameScene = "Game";
+        return menu;
+    }
+};
 
 TEST_F(LoadMenuTest, WaitsLoadsTheGameBesideItselfThenUnloadsItself) {
-    world->SetSceneLoader([](engine::Scene&, const std::string& name) { engine::GameObject::Create(name + "Root"); });
-    engine::Scene& loading = world->CreateScene("Loading");
-    world->SetActiveScene(loading);
-    auto* menu = engine::GameObject::Create("LoadMenu")->AddComponent<LoadMenu>();
-    menu->gameScene = "Game";
-    menu->progressBar = 0.7f;
+    LoadMenu* menu = MakeMenu();
+    auto* bar = engine::GameObject::Create("Fill")->AddComponent<engine::Image>();
+    bar->imageType = engine::ImageType::Filled;
+    bar->SetFillAmount(0.7f);
+    menu->progressBar = bar;
     Step(1, 0.1f);
-    EXPECT_EQ(menu->progressBar, 0.0f);
+    EXPECT_EQ(bar->fillAmount(), 0.0f);
     Step(19, 0.1f);  // 2 s
     EXPECT_EQ(world->FindScene("Game"), nullptr);
     Step(1, 0.1f);
     ASSERT_NE(menu->loading(), nullptr);
     int frames = 0;
-    float last = menu->progressBar;
+    float last = bar->fillAmount();
     while (!menu->loading()->isDone && frames < 100) {
         Step(1, 0.1f);
-        EXPECT_GE(menu->progressBar, last);
-        last = menu->progressBar;
+        EXPECT_GE(bar->fillAmount(), last);
+        last = bar->fillAmount();
         ++frames;
     }
+    EXPECT_GT(last, 0.0f) << "the bar follows the load";
+    EXPECT_LE(last, 1.0f);
     ASSERT_TRUE(menu->loading()->isDone);
     ASSERT_NE(world->FindScene("Game"), nullptr);
     EXPECT_NE(engine::GameObject::Find("GameRoot"), nullptr);
@@ -296,6 +309,15 @@ TEST_F(LoadMenuTest, WaitsLoadsTheGameBesideItselfThenUnloadsItself) {
     Step(5, 0.1f);
     EXPECT_EQ(world->FindScene("Loading"), nullptr);
     EXPECT_NE(world->FindScene("Game"), nullptr);
+}
+
+TEST_F(LoadMenuTest, WithoutABarStillLoadsTheGameAndGoes) {
+    MakeMenu();
+    engine::LogCapture log;
+    world->Run(5.0, 0.1f);
+    EXPECT_NE(world->FindScene("Game"), nullptr);
+    EXPECT_EQ(world->FindScene("Loading"), nullptr);
+    EXPECT_TRUE(log.Lines().empty());
 }
 
 }  // namespace

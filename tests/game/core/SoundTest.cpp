@@ -6,6 +6,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/platform/Preferences.h"
+#include "engine/ui/Image.h"
 #include "game/core/DinoSoundManager.h"
 #include "game/core/Footstep.h"
 #include "game/core/SettingsManager.h"
@@ -149,24 +150,29 @@ TEST_F(SoundTest, PulsesAreSkippedWhileVibrationIsOff) {
 }
 
 TEST_F(SoundTest, SettingsToggleSoundAndVibration) {
-    auto* settings = engine::GameObject::Create("Settings")->AddComponent<SettingsManager>();
+    auto* panel = engine::GameObject::Create("Settings");
+    panel->SetActive(false);
+    auto* settings = panel->AddComponent<SettingsManager>();
     settings->onSprite = "icon_on";
     settings->offSprite = "icon_off";
+    settings->soundIcon = engine::GameObject::Create("SoundIcon")->AddComponent<engine::Image>();
+    settings->vibrateIcon = engine::GameObject::Create("VibrateIcon")->AddComponent<engine::Image>();
+    panel->SetActive(true);
     engine::Preferences::SetInt("SoundOn", 2);
     Step();
-    EXPECT_EQ(settings->soundIconSprite(), "icon_off");
+    EXPECT_EQ(settings->soundIcon->sprite, "icon_off");
     EXPECT_FLOAT_EQ(engine::AudioListener::Volume(), 0.0f);
-    EXPECT_EQ(settings->vibrateIconSprite(), "icon_on");
+    EXPECT_EQ(settings->vibrateIcon->sprite, "icon_on");
     settings->ChangeSoundOptions();
     EXPECT_EQ(engine::Preferences::GetInt("SoundOn"), 1);
     EXPECT_FLOAT_EQ(engine::AudioListener::Volume(), 1.0f);
     settings->ChangeSoundOptions();
     settings->ChangeSoundOptions();
     EXPECT_EQ(engine::Preferences::GetInt("SoundOn"), 1);
-    EXPECT_EQ(settings->soundIconSprite(), "icon_on");
+    EXPECT_EQ(settings->soundIcon->sprite, "icon_on");
     settings->ChangeVibrateOptions();
     EXPECT_EQ(engine::Preferences::GetInt("VibrationOn"), 0);
-    EXPECT_EQ(settings->vibrateIconSprite(), "icon_off");
+    EXPECT_EQ(settings->vibrateIcon->sprite, "icon_off");
 }
 
 }  // namespace
