@@ -23,7 +23,7 @@ struct ColliderProxy {
     bool hasShape = false;
     bool inWorld = false;  // in the collision world: it has had a finite shape
     GameObject* bodyObject = nullptr;  // object of the Rigidbody the collider belongs to
-    std::vector<GameObject*> ancestors;  // the parents bodyObject was found under, nearest first
+    uint64_t ancestry = 0;  // a digest of the parents bodyObject was found under
     bool mover = false;
 };
 
@@ -123,12 +123,19 @@ struct TriggerEvent {
     Ref<GameObject> bodyB;
 };
 
-bool AncestryChanged(const ColliderProxy& p) {
-    size_t i = 0;
-    for (GameObject* o = p.owner->gameObject().parent(); o; o = o->parent(), ++i)
-        if (i >= p.ancestors.size() || p.ancestors[i] != o) return true;
-    return i != p.ancestors.size();
+// The chain of a collider's parents folded into one number, kept inline in the
+// proxy so that checking it every step costs no extra memory access.
+uint64_t AncestryOf(const Collider& c) {
+    uint64_t h = 0x9E3779B97F4A7C15ull;
+    for (const GameObject* o = c.gameObject().parent(); o; o = o->parent()) {
+        h ^= reinterpret_cast<uintptr_t>(o);
+        h *= 0xFF51AFD7ED558CCDull;
+        h ^= h >> 33;
+    }
+    return h;
 }
+
+bool AncestryChanged(const ColliderProxy& p) { return AncestryOf(*p.owner) != p.ancestry; }
 
 }  // namespace
 
@@ -171,17 +178,21 @@ struct PhysicsWorld::Impl {
         // old ones end (exits to the old body), new ones begin.
         if (body != p.bodyObject) p.id = nextId++;
         p.bodyObject = body;
-        p.ancestors.clear();
-        for (GameObject* o = p.owner->gameObject().parent(); o; o = o->parent()) p.ancestors.push_back(o);
+        p.ancestry = AncestryOf(*p.owner);
         p.mover = p.owner->IsCharacterController() || p.bodyObject != nullptr;
     }
 
     void Sync(ColliderProxy& p) {
         ColliderShape s = p.owner->WorldShape();
+        // Most volumes stand still; the last shape is finite, so an equal one is too.
+        if (p.hasShape && s == p.lastShape) return;
+        Place(p, s);
+    }
+
+    void Place(ColliderProxy& p, const ColliderShape& s) {
         // A NaN or infinite volume would corrupt the broadphase tree for every
         // query; the collider keeps its last good place (or stays out until it has one).
         if (!Finite(s)) return;
-        if (p.hasShape && s == p.lastShape) return;
         if (!p.hasShape || !SameDimensions(s, p.lastShape)) {
             p.shape = MakeShape(s);
             p.object.setCollisionShape(p.shape.get());
