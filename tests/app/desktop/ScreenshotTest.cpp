@@ -153,3 +153,30 @@ TEST_F(DesktopScreenshot, WrongArgumentsAreUsageErrors) {
         EXPECT_FALSE(r.output.empty()) << args;
     }
 }
+
+// The demo park itself: after the loading screen the keeper stands in the
+// middle of the park's sand-coloured ground, with the wild green beyond it.
+TEST_F(DesktopScreenshot, TheDemoParkShowsTheKeeperOnTheGround) {
+    if (!fs::exists("/usr/bin/xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
+    ASSERT_TRUE(fs::exists(kGame)) << kGame;
+    fs::path shot = dir / "park.png";
+    std::string play = "env ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 '" + kGame.string() +
+                       "' play --no-sound --data-dir '" + (dir / "data").string() + "' --width 540 --height 960" +
+                       " --screenshot '" + shot.string() + "' --seconds 6";
+    RunResult r = RunShell("xvfb-run -a -s '-screen 0 1280x1024x24' " + play, dir / "log.txt");
+    ASSERT_EQ(r.code, 0) << r.output;
+    EXPECT_EQ(r.output.find("[error]"), std::string::npos) << r.output;
+    Image img = Screenshot::ReadPng(shot);
+    ASSERT_EQ(img.width, 540);
+
+    Rgb keeper = At(img, 0.5f, 0.5f);
+    EXPECT_GT(keeper.b, keeper.r + 40) << "the keeper's blue body " << Describe(keeper);
+    for (auto [fx, fy] : {std::pair{0.3f, 0.5f}, std::pair{0.7f, 0.7f}, std::pair{0.5f, 0.2f}}) {
+        Rgb ground = At(img, fx, fy);
+        EXPECT_GT(ground.r, ground.b + 15) << "sand-coloured park ground at " << fx << "," << fy << " " << Describe(ground);
+        EXPECT_GE(ground.r, ground.g) << Describe(ground);
+    }
+    Rgb wild = At(img, 0.5f, 0.97f);
+    EXPECT_GT(wild.g, wild.r + 15) << "the wild ground beyond the park " << Describe(wild);
+    EXPECT_GT(wild.g, wild.b + 15) << Describe(wild);
+}
