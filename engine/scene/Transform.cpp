@@ -169,6 +169,10 @@ void Transform::SetParent(Transform* newParent, bool keepWorldPosition) {
         throw std::logic_error("cannot parent " + o.name() + " under its own descendant " + np->name());
     if (!o.parent() && !o.scene())
         throw std::logic_error("template root " + o.name() + " cannot be moved; copy it with Instantiate");
+    // Templates and live objects never mix: a live object under a template
+    // would lose its world, a template child in a scene would come alive.
+    if (np && (np->scene() == nullptr) != (o.scene() == nullptr))
+        throw std::logic_error("cannot move " + o.name() + " between a template and a scene; copy it with Instantiate");
 
     glm::vec3 wp = position();
     glm::quat wr = rotation();

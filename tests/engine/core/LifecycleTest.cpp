@@ -424,3 +424,17 @@ TEST_F(LifecycleTest, InstantiateRemapsReferencesInsideContainersAndNestedRecord
 }
 
 }  // namespace
+
+namespace {
+TEST(TransformParentTest, LiveObjectsAndTemplatesDoNotMix) {
+    World world;
+    auto tmpl = GameObject::CreateTemplate("Tmpl");
+    GameObject* child = tmpl->CreateChild("Child");
+    GameObject* live = GameObject::Create("Live");
+    EXPECT_THROW(live->transform().SetParent(&tmpl->transform()), std::logic_error);
+    EXPECT_THROW(child->transform().SetParent(&live->transform()), std::logic_error);
+    EXPECT_EQ(live->transform().parent(), nullptr);
+    EXPECT_EQ(child->parent(), tmpl.get());
+    EXPECT_TRUE(live->activeInHierarchy());
+}
+}  // namespace
