@@ -1,4 +1,3 @@
-// HELPERS: read /work/main/HELPER-RULES.md before building or committing (own build dir, own files only).
 #pragma once
 // Subcommands of `saurpark`. Each command file registers itself with a static
 // CommandRegistrar; Main builds the CLI11 tree from the registry.

@@ -1,4 +1,3 @@
-# HELPERS: read /work/main/HELPER-RULES.md before building or committing (own build dir, own files only).
 include(GoogleTest)
 
 # saurpark_module(NAME DIR <dir> [DEPS ...]) : a static library from every .cpp under DIR.

@@ -1,4 +1,3 @@
-// HELPERS: read /work/main/HELPER-RULES.md before building or committing (own build dir, own files only).
 #pragma once
 // Logging: info, warning and error lines with exact texts. Tests capture them
 // with a LogCapture; while a capture is alive lines go to it as well as stderr.
