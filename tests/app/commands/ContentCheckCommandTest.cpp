@@ -1,6 +1,8 @@
 // `saurpark content check` passes on the demo park and names the file and the
 // place of a fault in a broken copy.
 #include <gtest/gtest.h>
+
+#include "support/RunCommand.h"
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,14 +17,7 @@ namespace {
 
 std::pair<int, std::string> RunCheck(const std::string& args) {
     std::string command = (fs::path(SAURPARK_BINARY_DIR) / "saurpark").string() + " content check " + args + " 2>&1";
-    std::string out;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return {-1, out};
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, pipe)) > 0) out.append(buf, n);
-    int status = pclose(pipe);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+    return testsupport::RunCommand(command);
 }
 
 TEST(ContentCheckCommandTest, DemoParkIsCleanAndABrokenCopyIsReported) {

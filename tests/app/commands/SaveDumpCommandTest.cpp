@@ -1,5 +1,7 @@
 // `saurpark save dump` on a save the game itself wrote, and on a broken file.
 #include <gtest/gtest.h>
+
+#include "support/RunCommand.h"
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -14,16 +16,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::pair<int, std::string> RunCommand(const std::string& command) {
-    std::string out;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return {-1, out};
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, pipe)) > 0) out.append(buf, n);
-    int status = pclose(pipe);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
-}
 
 TEST(SaveDumpCommandTest, DumpsTheGamesOwnSaveAndRefusesABrokenOne) {
     fs::path exe = fs::path(SAURPARK_BINARY_DIR) / "saurpark";
@@ -39,18 +31,18 @@ TEST(SaveDumpCommandTest, DumpsTheGamesOwnSaveAndRefusesABrokenOne) {
     app::SimDriver(o, app::SimScript::Parse("{\"at\":5,\"do\":\"app\",\"event\":\"quit\"}\n", "inline")).Run();
     ASSERT_TRUE(fs::exists(data / "save.txt")) << "quitting writes the save";
 
-    auto [code, out] = RunCommand(exe.string() + " save dump " + (data / "save.txt").string());
+    auto [code, out] = testsupport::RunCommand(exe.string() + " save dump " + (data / "save.txt").string());
     ASSERT_EQ(code, 0) << out;
     auto dump = nlohmann::json::parse(out);
     EXPECT_NE(dump["type"].get<std::string>().find("System.Collections.Generic.Dictionary"), std::string::npos);
 
-    auto [rawCode, raw] = RunCommand(exe.string() + " save dump --raw " + (data / "save.txt").string());
+    auto [rawCode, raw] = testsupport::RunCommand(exe.string() + " save dump --raw " + (data / "save.txt").string());
     EXPECT_EQ(rawCode, 0);
     EXPECT_NE(raw.find("SerializedStreamHeader"), std::string::npos);
     EXPECT_NE(raw.find("MessageEnd"), std::string::npos);
 
     std::ofstream(data / "broken.txt") << "garbage";
-    auto [badCode, badOut] = RunCommand(exe.string() + " save dump " + (data / "broken.txt").string() + " 2>&1");
+    auto [badCode, badOut] = testsupport::RunCommand(exe.string() + " save dump " + (data / "broken.txt").string() + " 2>&1");
     EXPECT_EQ(badCode, 1);
     EXPECT_NE(badOut.find("broken.txt: not a readable save file"), std::string::npos) << badOut;
 }

@@ -10,6 +10,8 @@
 #include <string>
 
 #include <gtest/gtest.h>
+
+#include "support/RunCommand.h"
 #include <nlohmann/json.hpp>
 
 #include "engine/platform/Analytics.h"
@@ -36,17 +38,7 @@ std::filesystem::path SaurparkBinary() {
     return {};
 }
 
-// Runs a command; returns its exit code and standard output.
-std::pair<int, std::string> RunCommand(const std::string& command) {
-    std::string out;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return {-1, out};
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, pipe)) > 0) out.append(buf, n);
-    int status = pclose(pipe);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
-}
+using testsupport::RunCommand;
 
 class ToolsDataFolderTest : public ::testing::Test {
 protected:
