@@ -47,10 +47,22 @@ protected:
 };
 
 TEST_F(SimRunTest, FirstStartLoadsLevelZeroAndARestartKeepsIt) {
-    json first = RunFor(3.0, "{\"at\":2.5,\"do\":\"app\",\"event\":\"quit\"}\n");
+    // The loading screen hands over after about 3.5 s; the start press lets
+    // the keeper walk.
+    json first = RunFor(9.0,
+                        "{\"at\":4.5,\"do\":\"dump\",\"file\":\"" + (data / "before.json").string() + "\"}\n"
+                        "{\"at\":4.5,\"do\":\"tap\",\"target\":\"GameUI/StartPress\"}\n"
+                        "{\"at\":5,\"do\":\"joystick\",\"x\":0,\"z\":1}\n"
+                        "{\"at\":6,\"do\":\"joystick\",\"x\":0,\"z\":0}\n"
+                        "{\"at\":8.5,\"do\":\"app\",\"event\":\"quit\"}\n");
+    std::ifstream beforeFile(data / "before.json");
+    json before = json::parse(beforeFile);
+    ASSERT_TRUE(before["keeper"].is_object()) << before.dump();
+    EXPECT_GT(first["keeper"]["position"][2].get<double>(), before["keeper"]["position"][2].get<double>() + 2.0)
+        << "the keeper walked forward after the start press";
     EXPECT_EQ(Pref(first, "FIRST_TIME_OPENING", 1), 0);
     EXPECT_EQ(Pref(first, "CurrentLevel", -99), 0);
-    EXPECT_LT(first["time"].get<double>(), 2.9) << "quit ends the run";
+    EXPECT_LT(first["time"].get<double>(), 8.9) << "quit ends the run";
     EXPECT_TRUE(first["log"].empty()) << first["log"].dump();
     EXPECT_TRUE(fs::exists(data / "preferences.sqlite"));
 
