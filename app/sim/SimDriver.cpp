@@ -50,6 +50,9 @@ void SimDriver::Run() {
             trace << State().dump() << "\n";
         }
     }
+    // The end of the run is the player closing the game: the quit event runs
+    // (and with it the save), so a second run on the folder carries on.
+    host_->Quit();
     if (!options_.dump.empty()) WriteJson(options_.dump, State());
 }
 
