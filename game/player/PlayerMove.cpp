@@ -217,13 +217,16 @@ void PlayerMove::TestGround() {
     if (!engine::Physics::Raycast(transform().position(), {0, -1, 0}, hit, halfHeight + 0.1f, groundLayer,
                                   engine::QueryTriggerInteraction::Ignore))
         return;
+    // Deactivating the keeper stops its routines: a transition cut short that
+    // way must not block every later one.
+    if (changingMount && !mountRoutine_.IsRunning()) changingMount = false;
     if (changingMount || changingRideToSpecialDino) return;
     engine::GameObject* ground = hit.gameObject();
     if (!ground) return;
     if (ground->CompareTag("ParkFloor") && riding)
-        StartRoutine(MountUnmount(true));
+        mountRoutine_ = StartRoutine(MountUnmount(true));
     else if (ground->CompareTag("Floor") && !riding)
-        StartRoutine(MountUnmount(false));
+        mountRoutine_ = StartRoutine(MountUnmount(false));
 }
 
 void PlayerMove::FadeCone(float opacity) {

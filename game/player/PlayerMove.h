@@ -114,6 +114,7 @@ private:
     void OnPlaceCharacter(glm::vec3 pos) { PlaceCharacter(pos); }
 
     bool subscribed_ = false;
+    engine::RoutineHandle mountRoutine_;  // the running MountUnmount
     static PlayerMove* instance_;
 };
 

@@ -230,5 +230,30 @@ TEST_F(PlayerMoveTest, SpeedUpgradesAddUpAndResetToTheAuthoredSpeed) {
     EXPECT_EQ(move->speedLevel, 2);
 }
 
+
+TEST_F(PlayerMoveTest, AMountCutShortByDeactivatingTheKeeperDoesNotBlockLaterCrossings) {
+    MakeKeeper({-3, 1.2f, 0}, AllMounts);
+    StartPlay();
+    Run(0.5);
+    WalkTo(0.3f);
+    world.Step(Dt);
+    ASSERT_TRUE(move->changingMount);
+    Run(0.3);
+    // Hiding the keeper stops the mount routine half way.
+    keeper->SetActive(false);
+    world.Step(Dt);
+    keeper->SetActive(true);
+    Run(1.0);
+    ASSERT_EQ(zoomEvents.size(), 1u);
+
+    WalkTo(-0.3f);
+    world.Step(Dt);
+    ASSERT_EQ(zoomEvents.size(), 2u) << "walking back into the park dismounts";
+    EXPECT_EQ(zoomEvents[1], PlayerCameraState::OnFoot);
+    EXPECT_FALSE(move->riding);
+    Run(1.1);
+    EXPECT_FALSE(move->changingMount);
+}
+
 }  // namespace
 }  // namespace game::test
