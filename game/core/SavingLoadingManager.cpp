@@ -115,10 +115,26 @@ StringMap SavingLoadingManager::LoadFile() {
     if (!Files::Exists(save)) return StringMap();
 
     if (Files::Exists(backup) && Files::LastWriteTimeUtc(save) < Files::LastWriteTimeUtc(backup)) {
-        const auto temp = TempPath();
-        Files::Move(save, temp, true);
-        Files::Move(backup, save);
-        Files::Delete(temp);
+        // A newer backup replaces the save file only if it can be read: a
+        // broken backup must not cost the older save that still reads.
+        std::string backupError;
+        try {
+            ReadSaveMap(backup);
+        } catch (const std::exception& e) {
+            backupError = e.what();
+        }
+        if (backupError.empty()) {
+            const auto temp = TempPath();
+            Files::Move(save, temp, true);
+            Files::Move(backup, save);
+            Files::Delete(temp);
+        } else {
+            auto aside = Files::MoveAside(backup);
+            engine::Log::Error("Backup " + backup.string() + " is newer than the save file but cannot be read (" +
+                                   backupError + "); the save file is kept and the backup is kept as " +
+                                   aside.string(),
+                               this);
+        }
     }
 
     std::string saveError;

@@ -240,6 +240,29 @@ TEST_F(SaveSystemTest, NewerBackupAtStartReplacesTheSaveFile) {
     EXPECT_EQ(FilesIn(dir), (std::vector<fs::path>{"save.txt"}));
 }
 
+TEST_F(SaveSystemTest, ANewerBackupThatCannotBeReadDoesNotReplaceAGoodSave) {
+    MakeEntities();
+    spot->data = {true, 7};
+    auto* saves = MakeManager();
+    saves->Save();
+    std::string good = ReadBytes(Save());
+    WriteBytes(Backup(), "broken backup");
+    fs::last_write_time(Backup(), fs::last_write_time(Save()) + std::chrono::seconds(5));
+    world.reset();
+    world = std::make_unique<engine::World>();
+
+    MakeEntities();
+    engine::LogCapture log;
+    saves = MakeManager();
+    EXPECT_TRUE(spot->data.isPurchased);
+    EXPECT_EQ(spot->data.currentCost, 7);
+    EXPECT_EQ(ReadBytes(Save()), good) << "the good save stays where it was";
+    EXPECT_EQ(CountAside(dir, "save.bak"), 1u) << "the broken backup is kept aside, not deleted";
+    auto errors = log.Texts(engine::LogLevel::Error);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find(Backup().string()), std::string::npos);
+}
+
 TEST_F(SaveSystemTest, PromotionCutShortBeforeTheBackupWasRenamedIsFinished) {
     MakeEntities();
     spot->data = {true, 9};
