@@ -11,45 +11,16 @@
 #include "engine/serial/NrbfWriter.h"
 #include "engine/serial/RecordCodec.h"
 #include "engine/serial/StringMap.h"
+#include "tests/engine/serial/TestRecords.h"
 
 using namespace engine::nrbf;
 
 namespace {
 
-struct TileSave {
-    static constexpr std::string_view kNrbfType = "TilePurchase+SaveData";
-    bool isPurchased = false;
-    int32_t currentCost = 0;
-    template <class F>
-    void Fields(F& f) {
-        f("isPurchased", isPurchased);
-        f("currentCost", currentCost);
-    }
-};
-struct EnclosureSave {
-    static constexpr std::string_view kNrbfType = "Enclosure+SaveData";
-    int32_t coinAmount = 0, catchedDinosaurCount = 0, level = 0;
-    template <class F>
-    void Fields(F& f) {
-        f("coinAmount", coinAmount);
-        f("catchedDinosaurCount", catchedDinosaurCount);
-        f("level", level);
-    }
-};
-struct ChestSave {
-    static constexpr std::string_view kNrbfType = "RewardChest+SaveData";
-    bool isRewarded = false;
-    std::string timerOpeningTime;
-    bool respawning = false, isStarted = false, isFinished = false;
-    template <class F>
-    void Fields(F& f) {
-        f("isRewarded", isRewarded);
-        f("timerOpeningTime", timerOpeningTime);
-        f("respawning", respawning);
-        f("isStarted", isStarted);
-        f("isFinished", isFinished);
-    }
-};
+// The save shapes the serial tests use, so the bench writes the same records.
+using testrec::ChestSave;
+using testrec::EnclosureSave;
+using testrec::TileSave;
 
 constexpr int kEntities = 1000;
 constexpr int kRecords = 3 * kEntities;

@@ -20,6 +20,17 @@ struct TileSave {
     }
 };
 
+struct EnclosureSave {
+    static constexpr std::string_view kNrbfType = "Enclosure+SaveData";
+    int32_t coinAmount = 0, catchedDinosaurCount = 0, level = 0;
+    template <class F>
+    void Fields(F& f) {
+        f("coinAmount", coinAmount);
+        f("catchedDinosaurCount", catchedDinosaurCount);
+        f("level", level);
+    }
+};
+
 struct IncomeSave {
     static constexpr std::string_view kNrbfType = "PassiveIncomeData+SaveData";
     std::map<std::string, float> data;
