@@ -92,7 +92,7 @@ void SimDriver::Execute(const SimCommand& c) {
             break;
         }
         case K::WalkTo:
-            walk_ = {true, c.text, c.amount, time(), c.line};
+            walk_ = {true, c.text, c.amount, time(), c.line, {}};
             StepWalk();
             break;
         case K::Dump:
@@ -109,12 +109,14 @@ void SimDriver::StepWalk() {
     engine::GameObject* target = w.Find(walk_.object);
     if (!target)
         throw SimFailure("script line " + std::to_string(walk_.line) + ": walk-to: no active object \"" + walk_.object + "\"");
-    engine::GameObject* keeper = nullptr;
-    for (auto* t : w.FindObjectsOfType<engine::Transform>())
-        if (t->gameObject().CompareTag("Player")) {
-            keeper = &t->gameObject();
-            break;
-        }
+    if (!walk_.keeper) {
+        for (auto* t : w.FindObjectsOfType<engine::Transform>())
+            if (t->gameObject().CompareTag("Player")) {
+                walk_.keeper = &t->gameObject();
+                break;
+            }
+    }
+    engine::GameObject* keeper = walk_.keeper.Get();
     if (!keeper) throw SimFailure("script line " + std::to_string(walk_.line) + ": walk-to: there is no keeper (tag \"Player\")");
     glm::vec3 d = target->transform().position() - keeper->transform().position();
     d.y = 0.0f;

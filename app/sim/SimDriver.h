@@ -69,6 +69,7 @@ private:
         double within = 1.5;
         double startedAt = 0.0;
         int line = 0;
+        engine::Ref<engine::GameObject> keeper;  // found once per walk
     } walk_;
 };
 
