@@ -110,7 +110,8 @@ std::vector<SimCommand> SimScript::Parse(const std::string& text, const std::str
                 if (c.text != "watched" && c.text != "closed")
                     Fail(file, line, "\"outcome\" must be \"watched\" or \"closed\"");
             }
-            if (!c.adsReady && c.text.empty()) Fail(file, line, "\"ads\" needs \"ready\" or \"outcome\"");
+            // "ready": false is an answer too: no video to show.
+            if (!c.adsReady.has_value() && c.text.empty()) Fail(file, line, "\"ads\" needs \"ready\" or \"outcome\"");
         } else if (what == "walk-to") {
             OnlyKeys(j, {"object", "within"}, file, line);
             c.kind = SimCommand::Kind::WalkTo;

@@ -2,6 +2,7 @@
 // bake, and the rebake after one surface is switched on.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <vector>
 
@@ -60,12 +61,17 @@ struct Park {
 
     void AddAgents(int n) {
         Random::InitState(7);
-        for (int i = 0; i < n; ++i) {
+        const int mask = NavMesh::AllAreas & ~(1 << NavMesh::GetAreaFromName("Enclosure"));
+        while (static_cast<int>(agents.size()) < n) {
+            // Visitors start on paths they may walk, not inside a fence or an enclosure.
+            NavMeshHit hit;
+            if (!NavMesh::SamplePosition({Random::Range(1.0f, 89.0f), 0, Random::Range(1.0f, 89.0f)}, hit, 2.0f, mask))
+                continue;
             GameObject* o = GameObject::Create("Visitor");
-            o->transform().SetPosition({Random::Range(1.0f, 89.0f), 0, Random::Range(1.0f, 89.0f)});
+            o->transform().SetPosition(hit.position);
             auto* a = o->AddComponent<NavMeshAgent>();
             a->radius = 0.4f;
-            a->areaMask = NavMesh::AllAreas & ~(1 << NavMesh::GetAreaFromName("Enclosure"));
+            a->areaMask = mask;
             agents.push_back(a);
         }
     }
@@ -75,20 +81,29 @@ void BM_Frame200AgentsWalking(benchmark::State& state) {
     Park park;
     park.AddAgents(200);
     Random::InitState(11);
+    // An agent that has arrived keeps its finished path, so "has no path" is
+    // not the test: one that stands at the end of its path gets a new place
+    // to go, as a visitor who has watched an enclosure walks on to the next.
+    auto arrived = [](const NavMeshAgent* a) {
+        if (a->pathPending()) return false;
+        return !a->hasPath() || a->remainingDistance() <= std::max(a->stoppingDistance, 0.5f);
+    };
     auto retarget = [&] {
         for (auto* a : park.agents)
-            if (!a->hasPath() && !a->pathPending()) a->SetDestination({Random::Range(1.0f, 89.0f), 0, Random::Range(1.0f, 89.0f)});
+            if (arrived(a)) a->SetDestination({Random::Range(1.0f, 89.0f), 0, Random::Range(1.0f, 89.0f)});
     };
     retarget();
     for (int i = 0; i < 50; ++i) park.world.Step(1.0f / 60.0f);  // paths planned, everyone moving
-    int frame = 0;
+    double moving = 0;
+    int64_t frames = 0;
     for (auto _ : state) {
-        if (++frame % 30 == 0) retarget();
+        retarget();
         park.world.Step(1.0f / 60.0f);
+        for (auto* a : park.agents) moving += glm::length(a->velocity()) > 0.1f;
+        ++frames;
     }
-    int moving = 0;
-    for (auto* a : park.agents) moving += glm::length(a->velocity()) > 0.1f;
-    state.counters["moving"] = moving;
+    // Agents moving at the end of a frame, on average over the measured frames.
+    state.counters["moving"] = frames > 0 ? moving / static_cast<double>(frames) : 0.0;
 }
 BENCHMARK(BM_Frame200AgentsWalking)->Unit(benchmark::kMillisecond);
 

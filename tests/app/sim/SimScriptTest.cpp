@@ -71,3 +71,17 @@ TEST(SimScriptTest, BadLinesNameTheLineAndTheFault) {
 TEST(SimScriptTest, MissingFileIsAnError) {
     EXPECT_THROW(SimScript::Load("/nonexistent/script.jsonl"), SimScriptError);
 }
+
+TEST(SimScriptTest, AdsTakeReadinessOrAnOutcomeEitherAlone) {
+    auto cmds = SimScript::Parse("{\"do\":\"ads\",\"ready\":false}\n"
+                                 "{\"do\":\"ads\",\"ready\":true}\n"
+                                 "{\"do\":\"ads\",\"outcome\":\"closed\"}\n",
+                                 "s.jsonl");
+    ASSERT_EQ(cmds.size(), 3u);
+    ASSERT_TRUE(cmds[0].adsReady.has_value()) << "\"ready\": false is a setting, not a missing one";
+    EXPECT_FALSE(*cmds[0].adsReady);
+    EXPECT_TRUE(*cmds[1].adsReady);
+    EXPECT_FALSE(cmds[2].adsReady.has_value());
+    EXPECT_EQ(cmds[2].text, "closed");
+    EXPECT_THROW(SimScript::Parse("{\"do\":\"ads\"}\n", "s.jsonl"), SimScriptError);
+}
