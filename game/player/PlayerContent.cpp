@@ -7,17 +7,20 @@
 #include "engine/content/ComponentRegistry.h"
 #include "engine/ui/FloatingJoystick.h"
 #include "game/player/AutoFollow.h"
+#include "game/player/Coin.h"
 #include "game/player/CameraZoom.h"
 #include "game/player/Drop.h"
 #include "game/player/FocusPoint.h"
 #include "game/player/FollowObject.h"
 #include "game/player/LookAtCamera.h"
 #include "game/player/OnDragButton.h"
+#include "game/player/PlayerMoneyManager.h"
 #include "game/player/PlayerMove.h"
 #include "game/player/QueuePositions.h"
 #include "game/player/RidingDino.h"
 #include "game/player/Stack.h"
 #include "game/player/StackPositions.h"
+#include "game/player/UICoin.h"
 
 namespace game {
 namespace {
@@ -102,6 +105,15 @@ void RegisterPlayerContent(engine::ComponentRegistry& registry) {
         .Field("followOffset", &AutoFollow::followOffset)
         .Field("maxRetryCount", &AutoFollow::maxRetryCount);
     registry.Component<OnDragButton>("OnDragButton");
+
+    registry.Component<PlayerMoneyManager>("PlayerMoneyManager").Field("coinTemplate", &PlayerMoneyManager::coinTemplate);
+    registry.Component<Coin>("Coin")
+        .Field("triggerCollider", &Coin::triggerCollider)
+        .Field("rewardAmount", &Coin::rewardAmount)
+        .Field("jumpPower", &Coin::jumpPower)
+        .Field("numOfJumps", &Coin::numOfJumps)
+        .Field("duration", &Coin::duration);
+    registry.Component<UICoin>("UICoin").Field("reward", &UICoin::reward);
 
     Method<CameraZoom>("CameraZoom.ZoomIn", &CameraZoom::ZoomIn);
     Method<CameraZoom>("CameraZoom.ZoomOut", &CameraZoom::ZoomOut);

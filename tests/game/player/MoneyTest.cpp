@@ -1,0 +1,310 @@
+// Paying purchase spots step by step, picking coins up, whole-price
+// purchases and the interface coins, on the keeper scene's virtual clock.
+#include <memory>
+#include <numeric>
+#include <vector>
+
+#include "KeeperScene.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/platform/Haptics.h"
+#include "engine/platform/RecordingHaptics.h"
+#include "game/core/ExtensionMethods.h"
+#include "game/core/PlayerData.h"
+#include "game/player/Coin.h"
+#include "game/player/IPurchasable.h"
+#include "game/player/PlayerMoneyManager.h"
+#include "game/player/UICoin.h"
+
+namespace game::test {
+namespace {
+
+// A spot that records what it is paid.
+class FakeSpot : public Component, public IPurchasable {
+public:
+    int cost = 0;
+    int currentCost = 0;
+    int taken = 0;
+    bool purchased = false;
+    std::vector<int> steps;
+    std::vector<std::string> texts;
+    int flashes = 0;
+
+    int TakenForOpen() const override { return taken; }
+    void SetTakenForOpen(int v) override { taken = v; }
+    int Cost() const override { return cost; }
+    int CurrentCost() const override { return currentCost; }
+    void SetCurrentCost(int v) override { currentCost = v; }
+    bool IsPurchased() const override { return purchased; }
+    glm::vec3 Position() const override { return transform().position() + glm::vec3(0, 1, 0); }
+    void Purchase() override {}
+    void SpendMoney(int amount) override {
+        steps.push_back(amount);
+        currentCost = std::max(0, currentCost - amount);
+        if (currentCost == 0) purchased = true;
+    }
+    void UpdateText(const std::string& text) override { texts.push_back(text); }
+    void FlashRed() override { ++flashes; }
+};
+
+class MoneyTest : public KeeperScene {
+protected:
+    MoneyTest() {
+        haptics = std::make_shared<RecordingHaptics>();
+        Haptics::SetBackend(haptics);
+        cashToken = bus->OnAddCash.Add([](int v) { PlayerData::SetCash(PlayerData::Cash() + v); });
+        totalToken = bus->OnUpdateCash.Add([](int v) { PlayerData::SetCash(v); });
+        textToken = bus->OnUpdateCashText.Add([this](int v) { shown.push_back(v); });
+        PlayerData::SetCash(0);
+    }
+    ~MoneyTest() override { Haptics::SetBackend(nullptr); }
+
+    // The keeper at x = -10 with its wallet; the coin that flies to spots.
+    void MakeWallet() {
+        MakeKeeper({-10, 1.2f, 0}, {});
+        coinTemplate = GameObject::CreateTemplate("FlyingCoin");
+        coinTemplate->AddComponent<Coin>();
+        money = keeper->AddComponent<PlayerMoneyManager>();
+        money->coinTemplate = TemplateRef(coinTemplate.get(), "FlyingCoin");
+        StartPlay();
+        Run(0.3);  // settle on the ground
+    }
+    FakeSpot* Spot(int cost, glm::vec3 at) {
+        GameObject* o = GameObject::Create("Spot" + std::to_string(cost));
+        o->SetTag("Purchasable");
+        o->transform().SetPosition(at);
+        auto* box = o->AddComponent<BoxCollider>();
+        box->isTrigger = true;
+        box->size = {3, 3, 3};
+        auto* s = o->AddComponent<FakeSpot>();
+        s->cost = s->currentCost = cost;
+        return s;
+    }
+    FakeSpot* SpotUnderKeeper(int cost) {
+        glm::vec3 p = keeper->transform().position();
+        return Spot(cost, {p.x, 0.5f, p.z});
+    }
+    Coin* LooseCoin(int reward, glm::vec3 at) {
+        GameObject* o = GameObject::Create("Coin");
+        o->SetTag("Money");
+        o->transform().SetPosition(at);
+        auto* sphere = o->AddComponent<SphereCollider>();
+        sphere->isTrigger = true;
+        auto* c = o->AddComponent<Coin>();
+        c->rewardAmount = reward;
+        return c;
+    }
+
+    std::shared_ptr<RecordingHaptics> haptics;
+    EventToken cashToken = 0, totalToken = 0, textToken = 0;
+    std::vector<int> shown;
+    std::unique_ptr<GameObject> coinTemplate;
+    PlayerMoneyManager* money = nullptr;
+};
+
+TEST(MoneyRules, GrowthFactorFollowsThePrice) {
+    struct Case {
+        int cost;
+        float factor;
+    } cases[] = {{10, 1.1f}, {500, 1.1f}, {501, 1.2f}, {3000, 1.2f}, {3001, 1.3f}};
+    for (const Case& c : cases) EXPECT_FLOAT_EQ(PlayerMoneyManager::SpeedFactorFor(c.cost), c.factor) << c.cost;
+}
+
+TEST_F(MoneyTest, StandingStillPaysInGrowingStepsCappedByCashAndPrice) {
+    struct Case {
+        int cost;
+        int cash;
+        std::vector<int> steps;  // empty: check the count and the last only
+        size_t count;
+        int last;
+    } cases[] = {
+        {10, 1000, {1, 1, 1, 1, 1, 1, 1, 2, 1}, 9, 1},
+        {1000, 5000, {}, 29, 30},
+        {100, 30, {1, 1, 1, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 4, 2}, 16, 2},
+    };
+    MakeWallet();
+    float x = -10;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cost);
+        PlayerData::SetCash(c.cash);
+        // Each case on a fresh spot the keeper is placed on.
+        move->PlaceCharacter({x, 1, 10});
+        x += 6;
+        FakeSpot* spot = SpotUnderKeeper(c.cost);
+        Run(5.0);
+        ASSERT_EQ(spot->steps.size(), c.count);
+        if (!c.steps.empty()) {
+            EXPECT_EQ(spot->steps, c.steps);
+        }
+        EXPECT_EQ(spot->steps.back(), c.last);
+        const int paid = std::accumulate(spot->steps.begin(), spot->steps.end(), 0);
+        EXPECT_EQ(spot->taken, paid);
+        EXPECT_EQ(PlayerData::Cash(), c.cash - paid);
+        EXPECT_EQ(money->totalSpendCount, static_cast<int>(c.count));
+    }
+}
+
+TEST_F(MoneyTest, StepsComeAtMostEveryFiftyMillisecondsWithACoinEverySecondStep) {
+    MakeWallet();
+    PlayerData::SetCash(1000);
+    FakeSpot* spot = SpotUnderKeeper(1000);
+    world.Step(Dt);  // the enter and the first step
+    ASSERT_EQ(spot->steps.size(), 1u);
+    EXPECT_EQ(Coin::All().size(), 0u);
+    EXPECT_TRUE(haptics->Pulses().empty());
+    Run(0.05);
+    ASSERT_EQ(spot->steps.size(), 2u);  // 0.02 s steps: the next one 0.06 s after
+    EXPECT_EQ(Coin::All().size(), 1u);  // the first coin flies with the second step
+    EXPECT_EQ(haptics->Pulses().size(), 1u);
+    EXPECT_TRUE(Coin::All()[0]->IsFlying());
+    // The coin shows the spot's remaining price as it is when it lands.
+    for (int i = 0; i < 60 && spot->texts.empty(); ++i) world.Step(Dt);
+    ASSERT_EQ(spot->texts.size(), 1u);
+    EXPECT_EQ(spot->texts.front(), std::to_string(spot->currentCost));
+    EXPECT_LT(spot->currentCost, 1000 - 2);
+}
+
+TEST_F(MoneyTest, PaymentPausesWhileTheStickIsDeflected) {
+    MakeWallet();
+    PlayerData::SetCash(1000);
+    FakeSpot* spot = Spot(1000, {-10, 0.5f, 0});
+    spot->transform().SetLocalScale({6, 1, 6});
+    Run(0.2);
+    const size_t before = spot->steps.size();
+    ASSERT_GT(before, 0u);
+    Steer({0.1f, 0.8f});
+    world.Step(Dt);
+    Run(0.15);
+    EXPECT_TRUE(move->isMoving);
+    EXPECT_EQ(spot->steps.size(), before);
+    Release();
+    Run(0.3);
+    EXPECT_GT(spot->steps.size(), before);
+}
+
+TEST_F(MoneyTest, EnteringWithoutCashFlashesAndCashArrivingLaterPaysFromStepOne) {
+    MakeWallet();
+    PlayerData::SetCash(0);
+    // A previous spot left the wallet's fields at a large step and price.
+    FakeSpot* big = SpotUnderKeeper(5000);
+    PlayerData::SetCash(5000);
+    Run(0.5);
+    PlayerData::SetCash(0);
+    big->gameObject().SetActive(false);
+    world.Step(Dt);
+
+    FakeSpot* spot = SpotUnderKeeper(10);
+    Run(0.2);
+    EXPECT_EQ(spot->flashes, 1);
+    EXPECT_TRUE(spot->steps.empty());
+    PlayerData::SetCash(1000);
+    Run(1.0);
+    EXPECT_EQ(spot->steps, (std::vector<int>{1, 1, 1, 1, 1, 1, 1, 2, 1}));
+}
+
+TEST_F(MoneyTest, OnlyTheSpotSteppedOnLastIsPaidAndLeavingItHandsOverToTheOther) {
+    MakeWallet();
+    PlayerData::SetCash(1000);
+    FakeSpot* first = SpotUnderKeeper(100);
+    world.Step(Dt);
+    FakeSpot* second = SpotUnderKeeper(200);
+    Run(0.5);
+    const size_t firstSteps = first->steps.size();
+    EXPECT_EQ(firstSteps, 1u);  // paid only before the second was entered
+    EXPECT_FALSE(second->steps.empty());
+    EXPECT_EQ(money->Purchasable(), static_cast<IPurchasable*>(second));
+
+    second->transform().SetPosition({30, 0.5f, 30});  // the keeper is out of it
+    world.Step(Dt);
+    EXPECT_NE(money->Purchasable(), static_cast<IPurchasable*>(second));
+    const size_t secondSteps = second->steps.size();
+    Run(0.5);
+    EXPECT_EQ(second->steps.size(), secondSteps);
+    EXPECT_GT(first->steps.size(), firstSteps);
+    EXPECT_EQ(first->steps[1], 1);  // taken up afresh from a step of 1
+}
+
+TEST_F(MoneyTest, ACoinLandingOnASpotDestroyedMeanwhileTouchesNothing) {
+    MakeWallet();
+    PlayerData::SetCash(1000);
+    FakeSpot* spot = SpotUnderKeeper(1000);
+    Run(0.08);
+    ASSERT_EQ(Coin::All().size(), 1u);
+    world.Destroy(&spot->gameObject());
+    Run(1.0);  // under ASan a touch of the freed spot fails here
+    EXPECT_TRUE(Coin::All().empty());
+    EXPECT_EQ(money->Purchasable(), nullptr);
+}
+
+TEST_F(MoneyTest, PickedUpCoinsFlyAndPayOnArrivalWithOnePulsePerTenthOfASecond) {
+    MakeWallet();
+    PlayerData::SetCash(7);
+    glm::vec3 p = keeper->transform().position();
+    LooseCoin(5, p);
+    LooseCoin(5, p + glm::vec3(0.2f, 0, 0));
+    world.Step(Dt);
+    EXPECT_EQ(haptics->Pulses().size(), 1u);
+    ASSERT_EQ(Coin::All().size(), 2u);
+    EXPECT_TRUE(Coin::All()[0]->IsFlying());
+    Run(0.5);
+    EXPECT_EQ(PlayerData::Cash(), 7);  // still in the air
+    Run(0.4);
+    EXPECT_EQ(PlayerData::Cash(), 17);
+    EXPECT_TRUE(Coin::All().empty());
+}
+
+TEST_F(MoneyTest, WholePriceRunsTheCounterDownAndEndsOnTheStoredCash) {
+    MakeWallet();
+    PlayerData::SetCash(150);
+    money->UpgradeHousePurchase(200);
+    Run(1.0);
+    EXPECT_EQ(PlayerData::Cash(), 150);
+    EXPECT_TRUE(shown.empty());
+
+    PlayerData::SetCash(500);
+    money->LevelPurchase(200);
+    EXPECT_EQ(PlayerData::Cash(), 300);
+    EXPECT_TRUE(Tweens::IsTweening(std::string(PlayerMoneyManager::LevelTweenId)));
+    Run(0.2);
+    bus->CallAddCash(50);  // a coin arrives during the run-down
+    shown.clear();
+    Run(0.5);
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.back(), 350);
+    for (size_t i = 1; i < shown.size(); ++i) EXPECT_LE(shown[i], shown[i - 1] + 0);
+}
+
+TEST_F(MoneyTest, InterfaceCoinsPayTheWholeReward) {
+    EXPECT_EQ(UICoin::SplitReward(95, 10), (std::vector<int>{9, 9, 9, 9, 9, 9, 9, 9, 9, 14}));
+    EXPECT_EQ(UICoin::SplitReward(7, 10), (std::vector<int>{0, 0, 0, 0, 0, 0, 0, 0, 0, 7}));
+    PlayerData::SetCash(3);
+    GameObject* counter = GameObject::Create("CashText");
+    counter->transform().SetPosition({900, 1800, 0});
+    for (int part : UICoin::SplitReward(95, 10)) {
+        GameObject* o = GameObject::Create("UICoin");
+        o->transform().SetPosition({540, 960, 0});
+        auto* c = o->AddComponent<UICoin>();
+        c->reward = part;
+        c->InitEndLevel(counter->transform());
+    }
+    Run(1.6);
+    EXPECT_EQ(PlayerData::Cash(), 98);
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.back(), 98);
+}
+
+TEST_F(MoneyTest, AFountainCoinFollowsOneArcFromWhereItStarted) {
+    Coin* coin = LooseCoin(5, {2, 1, 3});
+    world.Step(Dt);
+    coin->DoFountain();
+    float highest = 0;
+    for (int i = 0; i < 110; ++i) {
+        world.Step(Dt);
+        highest = std::max(highest, coin->transform().position().y);
+    }
+    EXPECT_FALSE(coin->IsFlying());
+    EXPECT_NEAR(coin->transform().position().y, 1.0f, 1e-4f);
+    EXPECT_NEAR(highest, 1.0f + 2.0f, 0.05f);  // start and end at 1, peak 2 above
+}
+
+}  // namespace
+}  // namespace game::test
