@@ -7,6 +7,7 @@
 #include "engine/content/ComponentRegistry.h"
 #include "game/core/DelayedAction.h"
 #include "game/core/DinoSoundManager.h"
+#include "game/core/DinosaurType.h"
 #include "game/core/Footstep.h"
 #include "game/core/FrameRateLimiter.h"
 #include "game/core/GameManager.h"
@@ -41,6 +42,11 @@ template <class T, class M> void Bind(const std::string& name, M method) {
 
 void RegisterCoreContent(engine::ComponentRegistry& registry) {
     if (registry.Find("GameManager")) return;
+
+    std::vector<std::pair<std::string, long long>> species;
+    for (int i = 0; i < kDinosaurTypeCount; ++i)
+        species.emplace_back(std::string(DinosaurTypeName(static_cast<DinosaurType>(i))), i);
+    registry.Enum<DinosaurType>("DinosaurType", species);
 
     registry.Component<GameManager>("GameManager")
         .Field("levelMan", &GameManager::levelMan)

@@ -16,13 +16,26 @@ public static class GameSaveDump {
             foreach (var entity in root) {
                 foreach (var record in (Dictionary<string, object>)entity.Value) {
                     var type = record.Value.GetType();
-                    var fields = new List<string>();
-                    foreach (var f in type.GetFields(BindingFlags.Public | BindingFlags.NonPublic | BindingFlags.Instance))
-                        fields.Add(f.Name + "=" + Convert.ToString(f.GetValue(record.Value), CultureInfo.InvariantCulture));
-                    Console.WriteLine(entity.Key + " " + record.Key + " " + type.FullName + " " + string.Join(",", fields));
+                    string text;
+                    if (record.Value is Array) {
+                        // An array of data objects: each element's fields in braces.
+                        var items = new List<string>();
+                        foreach (var item in (Array)record.Value) items.Add("{" + Fields(item) + "}");
+                        text = string.Join(",", items);
+                    } else {
+                        text = Fields(record.Value);
+                    }
+                    Console.WriteLine(entity.Key + " " + record.Key + " " + type.FullName + " " + text);
                 }
             }
         }
         return 0;
+    }
+
+    static string Fields(object value) {
+        var fields = new List<string>();
+        foreach (var f in value.GetType().GetFields(BindingFlags.Public | BindingFlags.NonPublic | BindingFlags.Instance))
+            fields.Add(f.Name + "=" + Convert.ToString(f.GetValue(value), CultureInfo.InvariantCulture));
+        return string.Join(",", fields);
     }
 }

@@ -2,36 +2,19 @@
 // binary serializer), record for record.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <sys/wait.h>
-
 #include "game/core/SaveableEntity.h"
 #include "game/core/SavingLoadingManager.h"
+#include "support/MonoSaveDump.h"
 #include "tests/game/core/CoreFixture.h"
 
 using namespace game;
 
 namespace {
 
-bool OnPath(const char* tool) {
-    return std::system((std::string("command -v ") + tool + " >/dev/null 2>&1").c_str()) == 0;
-}
-
-int Shell(const std::string& command, std::string& output) {
-    FILE* p = popen((command + " 2>&1").c_str(), "r");
-    if (!p) return -1;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) output.append(buf, n);
-    int status = pclose(p);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 class GameSaveInteropTest : public fixture::CoreTest {};
 
 TEST_F(GameSaveInteropTest, ReferenceRuntimeReadsTheGamesSaveFile) {
-    if (!OnPath("mcs") || !OnPath("mono")) GTEST_SKIP() << "mcs and mono are not installed (scripts/setup installs them)";
+    if (!testsupport::MonoInstalled()) GTEST_SKIP() << "mcs and mono are not installed (scripts/setup installs them)";
     auto* spot = engine::GameObject::Create("Spot");
     spot->AddComponent<SaveableEntity>()->_id.Value = "0f1e2d3c-4b5a-4978-8796-a5b4c3d2e1f0";
     spot->AddComponent<fixture::TilePurchase>()->data = {true, 150};
@@ -45,15 +28,8 @@ TEST_F(GameSaveInteropTest, ReferenceRuntimeReadsTheGamesSaveFile) {
     saves->Save();
     saves->Save();  // the second full save reads the first back and merges into it
 
-    std::string out;
-    std::string exe = (dir / "Saurpark.exe").string();
-    ASSERT_EQ(Shell("mcs -nologo -main:GameSaveDump -out:" + exe + " " SAURPARK_SOURCE_DIR "/tests/interop/SaveInterop.cs " SAURPARK_SOURCE_DIR
-                    "/tests/interop/GameSaveDump.cs",
-                    out),
-              0)
-        << out;
-    out.clear();
-    ASSERT_EQ(Shell("mono " + exe + " " + (dir / "save.txt").string(), out), 0) << out;
+    auto [code, out] = testsupport::DumpSaveWithMono(dir, dir / "save.txt");
+    ASSERT_EQ(code, 0) << out;
     EXPECT_EQ(out,
               "0f1e2d3c-4b5a-4978-8796-a5b4c3d2e1f0 TilePurchase TilePurchase+SaveData isPurchased=True,currentCost=150\n"
               "a1b2c3d4-e5f6-4789-9abc-def012345678 TilePurchase TilePurchase+SaveData isPurchased=False,currentCost=2500\n"

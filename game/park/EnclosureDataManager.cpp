@@ -1,0 +1,56 @@
+#include "game/park/EnclosureDataManager.h"
+
+#include <string>
+
+#include "engine/base/Log.h"
+#include "engine/scene/GameObject.h"
+#include "engine/serial/RecordCodec.h"
+#include "game/core/SavingLoadingManager.h"
+
+namespace game {
+namespace {
+engine::Ref<EnclosureDataManager> instance;
+}
+
+EnclosureDataManager* EnclosureDataManager::Instance() { return instance.Get(); }
+
+void EnclosureDataManager::Awake() {
+    saveableEntity = gameObject().GetComponent<SaveableEntity>();
+    instance = this;
+    SpeciesGate::Register(this);
+    if (!purchaseData) engine::Log::Error("The enclosure data manager has no purchase data", this);
+    auto* saves = SavingLoadingManager::Instance();
+    if (!saves || !saveableEntity) return;
+    try {
+        saves->RestoreStateObject(*saveableEntity);
+    } catch (const std::exception& e) {
+        // The flags stay as authored; the stored record is left in the memory
+        // map untouched, so nothing saved is lost by this failure.
+        engine::Log::Error(std::string("Restoring the enclosure data failed: ") + e.what(), this);
+    }
+}
+
+void EnclosureDataManager::OnDestroy() {
+    if (instance.Get() == this) instance.Reset();
+    SpeciesGate::Unregister(this);
+}
+
+bool EnclosureDataManager::IsPurchased(DinosaurType type) const { return purchaseData && purchaseData->IsPurchased(type); }
+
+void EnclosureDataManager::CheckPurchase(DinosaurType type) {
+    if (!purchaseData || !purchaseData->OnPurchase(type)) return;
+    if (auto* saves = SavingLoadingManager::Instance(); saves && saveableEntity) saves->CaptureStateObject(*saveableEntity);
+}
+
+engine::nrbf::Value EnclosureDataManager::CaptureState() {
+    if (!purchaseData) return engine::nrbf::ToArray(std::vector<EnclosurePurchaseData>{});
+    return engine::nrbf::ToArray(purchaseData->enclosurePurchaseDatas);
+}
+
+void EnclosureDataManager::RestoreState(const engine::nrbf::Value& state) {
+    std::vector<EnclosurePurchaseData> stored;
+    if (!state.IsNull()) stored = engine::nrbf::FromArray<EnclosurePurchaseData>(state);
+    if (purchaseData) purchaseData->Restore(std::move(stored));
+}
+
+}  // namespace game
