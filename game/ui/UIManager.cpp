@@ -10,22 +10,26 @@ namespace game {
 // not leave us on it.
 UIManager::~UIManager() { OnDragButton::OnDownButton.Remove(this, &UIManager::CALLBACK_StartLevel); }
 
+// The game manager shows the stored cash once, when it is enabled; whether we
+// were listening then depends on the order of the objects in the scene. So the
+// counter writes the stored cash itself whenever it starts listening, and
+// shows the right number from the first frame either way.
+void UIManager::Subscribe() {
+    if (subscribed_) return;
+    auto* bus = BusSystem::Bus();
+    if (!bus) return;
+    bus->OnUpdateCashText.Add(this, &UIManager::HandleUpdateCoins);
+    subscribed_ = true;
+    HandleUpdateCoins(PlayerData::Cash());
+}
+
 void UIManager::OnEnable() {
-    if (auto* bus = BusSystem::Bus()) {
-        bus->OnUpdateCashText.Add(this, &UIManager::HandleUpdateCoins);
-        subscribed_ = true;
-    }
+    Subscribe();
     OnDragButton::OnDownButton.Add(this, &UIManager::CALLBACK_StartLevel);
 }
 
 // The bus may be created after this component was first enabled.
-void UIManager::Start() {
-    if (subscribed_) return;
-    if (auto* bus = BusSystem::Bus()) {
-        bus->OnUpdateCashText.Add(this, &UIManager::HandleUpdateCoins);
-        subscribed_ = true;
-    }
-}
+void UIManager::Start() { Subscribe(); }
 
 void UIManager::OnDisable() {
     OnDragButton::OnDownButton.Remove(this, &UIManager::CALLBACK_StartLevel);

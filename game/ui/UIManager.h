@@ -30,6 +30,8 @@ public:
     std::string TypeName() const override { return "UIManager"; }
 
 private:
+    void Subscribe();
+
     bool subscribed_ = false;
 };
 
