@@ -338,6 +338,12 @@ void PlayerMove::ChangeRidingDino(SpecialDinosaurType type) {
     dinosaur->SetActive(true);
     mount.SetLocalScale(dinoInitScale);
     mount.SetRotation(rotation);
+    // The new mount was last dissolved away (or never shown): without this it
+    // would be on but drawn as nothing, and the keeper would sit on thin air.
+    if (dinoMaterial && dinoMaterial->HasProperty("_Clip")) {
+        engine::Tweens::Kill(dinoMaterial.Get());
+        dinoMaterial->SetFloat("_Clip", 0.0f);
+    }
     // The animations that run while riding are the new mount's.
     anim = dinoAnim;
     if (characterMesh) {
