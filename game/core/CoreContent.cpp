@@ -7,11 +7,13 @@
 #include "engine/content/ComponentRegistry.h"
 #include "game/core/DelayedAction.h"
 #include "game/core/DinoSoundManager.h"
+#include "game/core/FallGuard.h"
 #include "game/core/DinosaurType.h"
 #include "game/core/Footstep.h"
 #include "game/core/FrameRateLimiter.h"
 #include "game/core/GameManager.h"
 #include "game/core/Level.h"
+#include "game/core/LevelBounds.h"
 #include "game/core/LevelManager.h"
 #include "game/core/LevelSO.h"
 #include "game/core/LoadMenu.h"
@@ -56,6 +58,8 @@ void RegisterCoreContent(engine::ComponentRegistry& registry) {
         .Field("levelList", &LevelManager::levelList)
         .Field("playzone", &LevelManager::playzone);
     registry.Component<Level>("Level").Field("levelStartPos", &Level::levelStartPos);
+    registry.Component<LevelBounds>("LevelBounds").Field("killHeight", &LevelBounds::killHeight);
+    registry.Component<FallGuard>("FallGuard").Field("heightAboveStart", &FallGuard::heightAboveStart);
     registry.Asset<LevelSO>("LevelSO").Field("Index", &LevelSO::Index);
     registry.Component<LoadMenu>("LoadMenu")
         .Field("gameScene", &LoadMenu::gameScene)

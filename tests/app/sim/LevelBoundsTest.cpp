@@ -1,0 +1,90 @@
+// The parks' edges, played from a fresh start: a player holding the stick one
+// way for a minute ends at the level's wall, on the ground, in every direction
+// and in both parks.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "app/sim/SimDriver.h"
+#include "engine/base/Log.h"
+#include "engine/platform/Preferences.h"
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+struct Walk {
+    const char* name;
+    int level;
+    float x, z;          // the stick (north in the first park slides round the fence)
+    float limitX, limitZ;  // half the level's ground
+};
+void PrintTo(const Walk& w, std::ostream* os) { *os << w.name; }
+
+class LevelBoundsTest : public ::testing::TestWithParam<Walk> {
+protected:
+    void SetUp() override {
+        data = fs::path(SAURPARK_BINARY_DIR) / "test-data" / "level-bounds" / GetParam().name;
+        fs::remove_all(data);
+        fs::create_directories(data);
+    }
+    void TearDown() override { fs::remove_all(data); }
+    fs::path data;
+};
+
+TEST_P(LevelBoundsTest, HoldingTheStickForAMinuteEndsAtTheWallOnTheGround) {
+    const Walk& w = GetParam();
+    if (w.level != 0) {
+        // A player who has reached that park before.
+        engine::Preferences::Open(data / engine::Preferences::FileName);
+        engine::Preferences::SetInt("FIRST_TIME_OPENING", 0);
+        engine::Preferences::SetInt("CurrentLevel", w.level);
+        engine::Preferences::Close();
+    }
+    app::SimOptions o;
+    o.host.dataDir = data.string();
+    o.host.seed = 1;
+    o.host.clockStart = engine::DateTime::FromCivil(2026, 1, 1, 12, 0, 0, engine::DateTimeKind::Utc);
+    o.seconds = 66.0;
+    o.trace = data / "trace.jsonl";
+    const std::string script = "{\"at\":4.5,\"do\":\"tap\",\"target\":\"GameUI/StartPress\"}\n"
+                               "{\"at\":5,\"do\":\"joystick\",\"x\":" + std::to_string(w.x) +
+                               ",\"z\":" + std::to_string(w.z) + "}\n";
+    engine::LogCapture log;
+    app::SimDriver(o, app::SimScript::Parse(script, "inline")).Run();
+
+    std::ifstream trace(o.trace);
+    std::string line;
+    json last;
+    int seconds = 0;
+    while (std::getline(trace, line)) {
+        json state = json::parse(line);
+        if (!state["keeper"].is_object()) continue;
+        const json& p = state["keeper"]["position"];
+        ASSERT_GT(p[1].get<double>(), 0.0) << "the keeper is above the ground at " << state["time"];
+        ASSERT_LE(std::abs(p[0].get<double>()), w.limitX) << "inside the park at " << state["time"];
+        ASSERT_LE(std::abs(p[2].get<double>()), w.limitZ) << "inside the park at " << state["time"];
+        last = state;
+        ++seconds;
+    }
+    ASSERT_GT(seconds, 60);
+    EXPECT_EQ(last["currentLevel"], w.level);
+    // It walked all the way: it stands against the wall it was heading for.
+    const json& p = last["keeper"]["position"];
+    if (std::abs(w.x) > 0.5f) EXPECT_NEAR(p[0].get<double>() * (w.x > 0 ? 1 : -1), w.limitX, 1.5);
+    if (std::abs(w.z) > 0.5f) EXPECT_NEAR(p[2].get<double>() * (w.z > 0 ? 1 : -1), w.limitZ, 1.5);
+    for (const auto& text : log.Texts(engine::LogLevel::Warning))
+        EXPECT_EQ(text.find("fell out of the level"), std::string::npos) << "the walls held: " << text;
+}
+
+INSTANTIATE_TEST_SUITE_P(Parks, LevelBoundsTest,
+                         ::testing::Values(Walk{"Level0North", 0, 0.3f, 0.95f, 70, 80}, Walk{"Level0South", 0, 0, -1, 70, 80},
+                                           Walk{"Level0East", 0, 1, 0, 70, 80}, Walk{"Level0West", 0, -1, 0, 70, 80},
+                                           Walk{"Level1North", 1, 0, 1, 30, 30}, Walk{"Level1South", 1, 0, -1, 30, 30},
+                                           Walk{"Level1East", 1, 1, 0, 30, 30}, Walk{"Level1West", 1, -1, 0, 30, 30}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
