@@ -1,25 +1,123 @@
 include(GoogleTest)
 
-# saurpark_module(NAME DIR <dir> [DEPS ...]) : a static library from every .cpp under DIR.
+# Every folder of engine/, game/ and app/ is a module: one library target built
+# from the sources in its folder, linking only the modules it USES. The USES
+# lists are the allowed arrows between folders; saurpark_write_arrows() writes
+# them out for the include check in the test suite, so an #include across an
+# arrow that is not declared here fails the tests.
+#
+# saurpark_module(NAME DIR <dir>
+#                 [FLAT]                 only the folder itself, not its subfolders
+#                 [EXCLUDE <subdir>...]  subfolders that are modules of their own
+#                 [USES <module>...]     modules of ours it may include
+#                 [LIBS <target>...]     outside libraries it links
+#                 [HEADERS <prefix>...]  restricted outside headers it may include
+#                                        (window, GL: see SAURPARK_RESTRICTED_HEADERS))
 function(saurpark_module name)
-  cmake_parse_arguments(M "" "DIR" "DEPS" ${ARGN})
-  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${M_DIR}/*.cpp)
+  cmake_parse_arguments(M "FLAT" "DIR" "USES;LIBS;HEADERS;EXCLUDE" ${ARGN})
+  if(M_FLAT)
+    file(GLOB srcs CONFIGURE_DEPENDS ${M_DIR}/*.cpp)
+  else()
+    file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${M_DIR}/*.cpp)
+  endif()
+  foreach(sub ${M_EXCLUDE})
+    list(FILTER srcs EXCLUDE REGEX "^${M_DIR}/${sub}/")
+  endforeach()
+  list(FILTER srcs EXCLUDE REGEX "/Main\\.cpp$")
+
+  file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR} ${M_DIR})
+  set_property(GLOBAL APPEND PROPERTY SAURPARK_MODULES ${name})
+  set_property(GLOBAL PROPERTY SAURPARK_MODULE_DIR_${name} ${rel})
+  set_property(GLOBAL PROPERTY SAURPARK_MODULE_USES_${name} ${M_USES})
+  set_property(GLOBAL PROPERTY SAURPARK_MODULE_HEADERS_${name} ${M_HEADERS})
+  set_property(GLOBAL PROPERTY SAURPARK_MODULE_SOURCES_${name} ${srcs})
+  set_property(GLOBAL PROPERTY SAURPARK_MODULE_LIBS_${name} ${M_LIBS})
+
   if(NOT srcs)
-    # A module with headers only (or none yet) still links its dependencies.
+    # A folder with headers only (or none yet) still links what it uses; the
+    # first .cpp dropped into it turns it into a library at the next build.
     add_library(${name} INTERFACE)
     target_include_directories(${name} INTERFACE ${CMAKE_SOURCE_DIR})
-    target_link_libraries(${name} INTERFACE ${M_DEPS})
+    target_link_libraries(${name} INTERFACE ${M_USES} ${M_LIBS})
     return()
   endif()
   add_library(${name} STATIC ${srcs})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
-  target_link_libraries(${name} PUBLIC ${M_DEPS})
+  target_link_libraries(${name} PUBLIC ${M_USES} ${M_LIBS})
 endfunction()
 
-# saurpark_tests(NAME DIR <dir> [DEPS ...]) : one GoogleTest program from every .cpp under DIR.
+# Outside headers that only the modules declaring them (HEADERS) may include.
+set(SAURPARK_RESTRICTED_HEADERS SDL GLES EGL)
+
+# Writes the modules and their arrows, one module a line:
+#   <folder> | <folders it may include> | <restricted header prefixes it may include>
+# The first line lists every restricted header prefix.
+function(saurpark_write_arrows file)
+  get_property(modules GLOBAL PROPERTY SAURPARK_MODULES)
+  string(JOIN " " restricted ${SAURPARK_RESTRICTED_HEADERS})
+  set(out "restricted | ${restricted}\n")
+  foreach(m ${modules})
+    get_property(dir GLOBAL PROPERTY SAURPARK_MODULE_DIR_${m})
+    get_property(uses GLOBAL PROPERTY SAURPARK_MODULE_USES_${m})
+    get_property(headers GLOBAL PROPERTY SAURPARK_MODULE_HEADERS_${m})
+    set(dirs)
+    foreach(u ${uses})
+      get_property(udir GLOBAL PROPERTY SAURPARK_MODULE_DIR_${u})
+      if(NOT udir)
+        message(FATAL_ERROR "module ${m} uses ${u}, which is not a module (declare it first)")
+      endif()
+      list(APPEND dirs ${udir})
+    endforeach()
+    string(JOIN " " dirs ${dirs})
+    string(JOIN " " headers ${headers})
+    string(APPEND out "${dir} | ${dirs} | ${headers}\n")
+  endforeach()
+  file(WRITE ${file} "${out}")
+endfunction()
+
+# saurpark_fuzz(NAME SOURCE <file> MODULES <module>... CORPUS <dir>) : a libFuzzer
+# program. It compiles its own copy of the modules' sources (and of the modules
+# they use) with the fuzzer and sanitizer flags, so the libraries the tests
+# link stay uninstrumented. Each target is listed in fuzz-targets.txt with its
+# corpus for .ci/run.
+function(saurpark_fuzz name)
+  cmake_parse_arguments(F "" "SOURCE;CORPUS" "MODULES" ${ARGN})
+  set(pending ${F_MODULES})
+  set(seen)
+  set(srcs)
+  set(libs)
+  while(pending)
+    list(POP_FRONT pending m)
+    if(m IN_LIST seen)
+      continue()
+    endif()
+    list(APPEND seen ${m})
+    get_property(msrcs GLOBAL PROPERTY SAURPARK_MODULE_SOURCES_${m})
+    get_property(mlibs GLOBAL PROPERTY SAURPARK_MODULE_LIBS_${m})
+    get_property(muses GLOBAL PROPERTY SAURPARK_MODULE_USES_${m})
+    list(APPEND srcs ${msrcs})
+    list(APPEND libs ${mlibs})
+    list(APPEND pending ${muses})
+  endwhile()
+  set(flags -fsanitize=fuzzer,address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_executable(${name} ${F_SOURCE} ${srcs})
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
+  target_compile_options(${name} PRIVATE ${flags})
+  target_link_options(${name} PRIVATE ${flags})
+  target_link_libraries(${name} PRIVATE ${libs})
+  set_property(GLOBAL APPEND_STRING PROPERTY SAURPARK_FUZZ_TARGETS "${name} ${F_CORPUS}\n")
+  get_property(list GLOBAL PROPERTY SAURPARK_FUZZ_TARGETS)
+  file(WRITE ${CMAKE_BINARY_DIR}/fuzz-targets.txt "${list}")
+endfunction()
+
+# saurpark_tests(NAME DIR <dir> [FLAT] [DEPS ...]) : one GoogleTest program from every .cpp under DIR.
 function(saurpark_tests name)
-  cmake_parse_arguments(T "" "DIR" "DEPS" ${ARGN})
-  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${T_DIR}/*.cpp)
+  cmake_parse_arguments(T "FLAT" "DIR" "DEPS" ${ARGN})
+  if(T_FLAT)
+    file(GLOB srcs CONFIGURE_DEPENDS ${T_DIR}/*.cpp)
+  else()
+    file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${T_DIR}/*.cpp)
+  endif()
   if(NOT srcs)
     return()
   endif()

@@ -4,9 +4,12 @@
 // are re-uploaded with Update.
 #include <GLES3/gl3.h>
 
-#include "app/desktop/MeshData.h"
+#include "app/meshes/MeshData.h"
 
 namespace app::desktop {
+
+using meshes::MeshData;
+using meshes::MeshVertex;
 
 class GpuMesh {
 public:

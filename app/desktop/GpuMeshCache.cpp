@@ -2,10 +2,12 @@
 
 #include <string_view>
 
-#include "app/desktop/DinoMeshes.h"
+#include "app/meshes/DinoMeshes.h"
 
 namespace app::desktop {
 namespace {
+
+using meshes::DinoMeshes;
 
 constexpr int kIdleFramesBeforeDrop = 120;
 

@@ -6,7 +6,6 @@
 
 #include "app/desktop/CameraMatrices.h"
 #include "app/desktop/CanvasCollector.h"
-#include "app/desktop/DinoMeshes.h"
 #include "app/desktop/FontAtlas.h"
 #include "app/desktop/FrameCollector.h"
 #include "app/desktop/OverlayRenderer.h"
@@ -14,7 +13,7 @@
 #include "app/desktop/Screenshot.h"
 #include "app/desktop/SdlRumbleHaptics.h"
 #include "engine/audio/AudioSystem.h"
-#include "engine/audio/SdlMixerAudioBackend.h"
+#include "engine/audio/sdl/SdlMixerAudioBackend.h"
 #include "engine/base/Log.h"
 #include "engine/platform/Haptics.h"
 #include "engine/render/Screen.h"
@@ -47,7 +46,6 @@ PlayLoop::PlayLoop(PlayOptions options) : options_(std::move(options)) {
     options_.host.headless = false;
     host_ = std::make_unique<GameHost>(options_.host);
 
-    stick_ = MakeCanvasInput();
     font_ = std::make_unique<FontAtlas>(FontAtlas::kDefaultFont);
     scene_ = std::make_unique<SceneRenderer>();
     overlay_ = std::make_unique<OverlayRenderer>(*font_);
@@ -135,8 +133,8 @@ void PlayLoop::SteerWithKeys() {
     }
     if (active && !keysSteering_ && stick->IsHeld()) return;  // a finger or the mouse has it
     try {
-        stick_->Joystick(*host_, v.x, v.y);
-    } catch (const SimFailure& e) {
+        stick_.Steer(host_->world(), v.x, v.y);
+    } catch (const SteeringError& e) {
         if (!noStickLogged_) engine::Log::Warning(std::string("play: ") + e.what());
         noStickLogged_ = true;
     }

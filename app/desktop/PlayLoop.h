@@ -8,7 +8,7 @@
 #include <string>
 
 #include "app/GameHost.h"
-#include "app/sim/SimDriver.h"
+#include "app/StickSteering.h"
 #include "app/desktop/InputTranslator.h"
 #include "app/desktop/SdlWindow.h"
 
@@ -58,7 +58,7 @@ private:
     std::unique_ptr<OverlayRenderer> overlay_;
     std::shared_ptr<SdlRumbleHaptics> rumble_;
     InputTranslator input_;
-    std::unique_ptr<SimInput> stick_;  // steers the on-screen joystick as a finger would
+    StickSteering stick_;  // steers the on-screen joystick as a finger would
     bool keysSteering_ = false;
     bool noStickLogged_ = false;
     bool paused_ = false;           // by the player (Esc)

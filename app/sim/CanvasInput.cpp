@@ -1,6 +1,7 @@
 // Scripted input through the UI: the joystick is steered as a finger would
 // (a press on its area, then a drag), taps and pointer events go through the
 // event system so they reach the topmost target as real touches do.
+#include "app/StickSteering.h"
 #include "app/sim/SimDriver.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/FloatingJoystick.h"
@@ -25,30 +26,11 @@ engine::GameObject* FindByPath(engine::World& world, const std::string& path) {
 class CanvasInput : public SimInput {
 public:
     void Joystick(GameHost& host, float x, float z) override {
-        auto* stick = host.world().FindObjectOfType<engine::FloatingJoystick>();
-        if (!stick) {
-            if (x == 0.0f && z == 0.0f) return;
-            throw SimFailure("joystick: there is no active FloatingJoystick in the scene");
+        try {
+            steering_.Steer(host.world(), x, z);
+        } catch (const SteeringError& e) {
+            throw SimFailure(e.what());
         }
-        engine::PointerEventData e;
-        e.pointerId = kStickPointer;
-        if (x == 0.0f && z == 0.0f) {
-            if (held_) stick->OnPointerUp(e);
-            held_ = false;
-            return;
-        }
-        auto* area = stick->GetComponent<engine::RectTransform>();
-        if (!area || !stick->background) throw SimFailure("joystick: the joystick has no area or background");
-        if (!held_ || !stick->IsHeld()) {
-            centre_ = area->ScreenRect().center();
-            e.position = e.pressPosition = centre_;
-            stick->OnPointerDown(e);
-            held_ = true;
-        }
-        float radius = stick->background->ScreenRect().size().x * 0.5f;
-        e.pressPosition = centre_;
-        e.position = centre_ + glm::vec2(x, z) * radius;
-        stick->OnDrag(e);
     }
 
     bool Tap(GameHost& host, const std::string& target) override {
@@ -73,10 +55,7 @@ public:
     }
 
 private:
-    // The primary pointer: the game only steers with the first finger.
-    static constexpr int kStickPointer = 0;
-    bool held_ = false;
-    glm::vec2 centre_{0.0f};
+    StickSteering steering_;
 };
 
 }  // namespace

@@ -3,12 +3,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <atomic>
 #include <map>
 
 #include "engine/base/ObjectName.h"
 
 namespace engine {
 namespace {
+
+std::atomic<ObjectNamer> objectNamer{nullptr};
 
 struct LogState {
     std::mutex mutex;
@@ -43,12 +46,15 @@ const char* Prefix(LogLevel level) {
 
 }  // namespace
 
+void SetObjectNamer(ObjectNamer namer) { objectNamer.store(namer, std::memory_order_release); }
+
 void Log::Info(std::string_view text, const Object* context) { Write(LogLevel::Info, text, context); }
 void Log::Warning(std::string_view text, const Object* context) { Write(LogLevel::Warning, text, context); }
 void Log::Error(std::string_view text, const Object* context) { Write(LogLevel::Error, text, context); }
 
 void Log::Write(LogLevel level, std::string_view text, const Object* context) {
-    LogLine line{level, std::string(text), context ? ObjectNameOf(context) : std::string()};
+    ObjectNamer namer = objectNamer.load(std::memory_order_acquire);
+    LogLine line{level, std::string(text), context && namer ? namer(context) : std::string()};
     std::vector<Sink> sinks;
     auto& s = State();
     {

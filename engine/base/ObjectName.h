@@ -1,8 +1,11 @@
 #pragma once
+// How log lines name their context object. Logging knows objects only by a
+// forward declaration; the scene module, which defines them, installs the
+// namer when the first object is made (a context exists only once one has).
 #include <string>
 
 namespace engine {
 class Object;
-// The display name of an object for log lines; defined by the scene module.
-std::string ObjectNameOf(const Object* object);
+using ObjectNamer = std::string (*)(const Object* object);
+void SetObjectNamer(ObjectNamer namer);
 }  // namespace engine

@@ -11,11 +11,16 @@ CloneContext*& CurrentCloneContext() {
 }
 }
 
-Object::Object() : token_(std::make_shared<LifeToken>()) {}
-Object::~Object() { token_->alive = false; }
-Object::Object(const Object&) : token_(std::make_shared<LifeToken>()) {}
-Object& Object::operator=(const Object&) { return *this; }
+namespace {
+std::string NameOf(const Object* object) { return object ? object->DisplayName() : std::string(); }
+}  // namespace
 
-std::string ObjectNameOf(const Object* object) { return object ? object->DisplayName() : std::string(); }
+Object::Object() : token_(std::make_shared<LifeToken>()) {
+    static const bool namerSet = (SetObjectNamer(&NameOf), true);
+    (void)namerSet;
+}
+Object::~Object() { token_->alive = false; }
+Object::Object(const Object& other) : Object() { (void)other; }
+Object& Object::operator=(const Object&) { return *this; }
 
 }  // namespace engine

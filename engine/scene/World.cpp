@@ -4,7 +4,6 @@
 #include <stdexcept>
 
 #include "engine/base/Log.h"
-#include "engine/tween/TweenManager.h"
 
 namespace engine {
 
@@ -12,7 +11,7 @@ namespace {
 World* currentWorld = nullptr;
 }
 
-World::World() : tweens_(std::make_unique<TweenManager>(*this)) {
+World::World() {
     previous_ = currentWorld;
     currentWorld = this;
     activeScene_ = &CreateScene("Main");
@@ -24,7 +23,7 @@ World::~World() {
     for (auto& s : routines_) s->top = Routine();
     routines_.clear();
     delayed_.clear();
-    tweens_->KillAll(false);
+    for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->WorldClosing();
     for (auto& scene : scenes_) scene->roots_.clear();
     scenes_.clear();
     systems_.clear();
@@ -508,6 +507,11 @@ void World::RunDelayedCalls() {
 
 // ---------------------------------------------------------------- destruction
 
+void World::NotifyTargetDestroyed(const Object& target) {
+    // By index: a kill callback may create a system.
+    for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->TargetDestroyed(target);
+}
+
 void World::DestroyComponentNow(Component& c) {
     if (!c.IsAlive()) return;
     if (c.registered_) {
@@ -517,7 +521,7 @@ void World::DestroyComponentNow(Component& c) {
     c.StopAllRoutines();
     if (c.awoken_) c.OnDestroy();
     c.MarkDead();
-    tweens_->KillTarget(&c, false);
+    NotifyTargetDestroyed(c);
     // Its object stays active, so OnDisable, OnDestroy or a tween's kill callback
     // may have started a routine on it again; none may outlive it.
     c.StopAllRoutines();
@@ -544,10 +548,10 @@ void World::DestroyNow(GameObject& root) {
     std::function<void(GameObject&)> kill = [&](GameObject& o) {
         for (auto& c : o.components_) {
             c->MarkDead();
-            tweens_->KillTarget(c.get(), false);
+            NotifyTargetDestroyed(*c);
         }
         o.MarkDead();
-        tweens_->KillTarget(&o, false);
+        NotifyTargetDestroyed(o);
         for (auto& ch : o.children_) kill(*ch);
     };
     kill(root);
@@ -656,7 +660,7 @@ void World::Step(float deltaTime) {
     RunRoutines(WaitKind::Frame);
     RunDelayedCalls();
     ForEachLive([](Component& c) { c.LateUpdate(); });
-    tweens_->Update(dt);
+    for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->LateFrameUpdate(dt);
     for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->Render();
     EndFrame();
     currentWorld = outer ? outer : this;

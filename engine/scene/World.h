@@ -1,7 +1,8 @@
 #pragma once
 // World: the scenes, the frame loop and its clocks, routines, delayed calls and
-// tweens. One world is current at a time; components reach it through
-// World::Current() or their own world().
+// the systems (physics, navigation, tweens, ...) it drives. One world is
+// current at a time; components reach it through World::Current() or their
+// own world().
 //
 // One frame (Step):
 //   1. pending Starts
@@ -12,7 +13,7 @@
 //   5. routines waiting for a frame, for seconds or for a condition
 //   6. delayed calls
 //   7. LateUpdate
-//   8. tweens
+//   8. the systems' late hooks (tweens)
 //   9. the systems' render hooks
 //  10. end of frame: routines waiting for it, then deferred destruction
 #include <functional>
@@ -30,8 +31,6 @@
 
 namespace engine {
 
-class TweenManager;
-
 // A world-wide service driven by the frame loop (physics, navigation,
 // animation, rendering). Systems are created on demand by type.
 class WorldSystem {
@@ -39,9 +38,17 @@ public:
     virtual ~WorldSystem() = default;
     virtual void FixedStep(float /*dt*/) {}
     virtual void FrameUpdate(float /*dt*/) {}
+    // After LateUpdate: what moves objects after the game's own code (tweens).
+    virtual void LateFrameUpdate(float /*dt*/) {}
     virtual void Render() {}
     // Called before an object's components are destroyed at the end of a frame.
     virtual void ObjectDestroyed(GameObject& /*object*/) {}
+    // Called once a component or an object is dead (after OnDestroy), so a
+    // system lets go of what it holds on it.
+    virtual void TargetDestroyed(const Object& /*target*/) {}
+    // The world is going away: called before its scenes are torn down, while
+    // every object still exists.
+    virtual void WorldClosing() {}
     int order = 0;  // lower runs first within each hook
 };
 
@@ -109,8 +116,6 @@ public:
     template <class T> T& GetSystem();
     template <class T> T* FindSystem() const;
 
-    TweenManager& tweens() { return *tweens_; }
-
     // Routines and delayed calls (components call these through their helpers).
     RoutineHandle StartRoutine(Component& owner, Routine routine);
     void StopRoutine(const std::shared_ptr<RoutineState>& state);
@@ -126,6 +131,7 @@ public:
 
 private:
     template <class Fn> void ForEachLive(Fn&& fn);
+    void NotifyTargetDestroyed(const Object& target);
     std::unique_ptr<GameObject> CloneTree(const GameObject& original);
     GameObject* Attach(std::unique_ptr<GameObject> copy, Transform* parent);
     void RunStarts();
@@ -166,7 +172,6 @@ private:
 
     std::vector<std::shared_ptr<RoutineState>> routines_;
     std::vector<DelayedCall> delayed_;
-    std::unique_ptr<TweenManager> tweens_;
 
     struct PendingDestroy {
         Object* object;

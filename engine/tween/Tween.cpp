@@ -364,7 +364,7 @@ Sequence& Sequence::InsertCallback(float at, std::function<void()> fn) {
 
 // ---------------------------------------------------------------- factories
 
-TweenManager& Tweens::Manager() { return World::Get().tweens(); }
+TweenManager& Tweens::Manager() { return World::Get().GetSystem<TweenManager>(); }
 
 namespace {
 

@@ -3,11 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/scene/World.h"
 #include "engine/tween/Tween.h"
 
 namespace engine {
-
-class World;
 
 struct SequenceItem {
     float at = 0.0f;
@@ -47,9 +46,15 @@ struct TweenCore {
     bool TargetGone() const { return targetToken && !targetToken->alive; }
 };
 
-class TweenManager {
+// The world's tweens: a system the world creates on the first tween and drives
+// after LateUpdate; it kills the tweens of whatever is destroyed.
+class TweenManager : public WorldSystem {
 public:
     explicit TweenManager(World& world) : world_(world) {}
+    void LateFrameUpdate(float dt) override { Update(dt); }
+    void TargetDestroyed(const Object& target) override { KillTarget(&target, false); }
+    void WorldClosing() override { KillAll(false); }
+
     void Add(const std::shared_ptr<TweenCore>& t);
     void Update(float dt);
     void KillTarget(const Object* target, bool complete);

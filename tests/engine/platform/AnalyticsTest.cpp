@@ -11,7 +11,7 @@
 #include "engine/platform/Files.h"
 #include "engine/platform/JsonlAnalyticsBackend.h"
 #include "engine/platform/RecordingAnalyticsBackend.h"
-#include "engine/platform/TempFolder.h"
+#include "support/TempFolder.h"
 #include "engine/platform/WallClock.h"
 
 using engine::AdAction;
@@ -77,7 +77,7 @@ TEST_F(AnalyticsTest, WithoutABackEndNothingHappens) {
 }
 
 TEST_F(AnalyticsTest, DataFolderFileGetsOneJsonLinePerEvent) {
-    testing_platform::TempFolder dir;
+    testsupport::TempFolder dir;
     engine::DataFolder::Set(dir / "data");
     Analytics::UseDataFolder();
     Analytics::Initialize();
@@ -100,7 +100,7 @@ TEST_F(AnalyticsTest, DataFolderFileGetsOneJsonLinePerEvent) {
 }
 
 TEST_F(AnalyticsTest, AnUnwritableFileIsReportedOnceAndTheGameGoesOn) {
-    testing_platform::TempFolder dir;
+    testsupport::TempFolder dir;
     auto path = dir / "missing-folder" / "analytics.jsonl";
     Analytics::SetBackend(std::make_shared<engine::JsonlAnalyticsBackend>(path));
     engine::LogCapture log;

@@ -7,13 +7,13 @@
 
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/FileError.h"
-#include "engine/platform/TempFolder.h"
+#include "support/TempFolder.h"
 #include "engine/platform/TimeZoneGuard.h"
 
 using engine::DataFolder;
 using engine::FileError;
 using engine::Files;
-using testing_platform::TempFolder;
+using testsupport::TempFolder;
 
 namespace {
 

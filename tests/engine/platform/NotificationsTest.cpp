@@ -9,7 +9,7 @@
 #include "engine/platform/FakeWallClock.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/NotificationSchedule.h"
-#include "engine/platform/TempFolder.h"
+#include "support/TempFolder.h"
 #include "engine/platform/TimeZoneGuard.h"
 #include "engine/platform/WallClock.h"
 
@@ -118,7 +118,7 @@ TEST_F(NotificationsTest, WithoutABackEndCallsDoNothing) {
 }
 
 TEST_F(NotificationsTest, TheFileScheduleSurvivesARestartAndShowsLater) {
-    testing_platform::TempFolder dir;
+    testsupport::TempFolder dir;
     engine::DataFolder::Set(dir.Path());
     Notifications::UseDataFolder();
     Notifications::RegisterNotificationChannel(Channel);
@@ -143,7 +143,7 @@ TEST_F(NotificationsTest, TheFileScheduleSurvivesARestartAndShowsLater) {
 }
 
 TEST_F(NotificationsTest, ABrokenScheduleFileIsMovedAside) {
-    testing_platform::TempFolder dir;
+    testsupport::TempFolder dir;
     auto file = dir / NotificationSchedule::FileName;
     {
         std::ofstream out(file);
@@ -169,7 +169,7 @@ TEST_F(NotificationsTest, ABrokenScheduleFileIsMovedAside) {
 }
 
 TEST_F(NotificationsTest, ReadFileNamesWhatIsWrong) {
-    testing_platform::TempFolder dir;
+    testsupport::TempFolder dir;
     auto file = dir / "n.json";
     EXPECT_TRUE(NotificationSchedule::ReadFile(file).scheduled.empty());  // missing = empty
     struct Case {

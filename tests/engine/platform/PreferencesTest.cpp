@@ -19,12 +19,12 @@
 #include "engine/platform/Files.h"
 #include "engine/platform/PreferencesJson.h"
 #include "engine/platform/SqlitePreferenceStore.h"
-#include "engine/platform/TempFolder.h"
+#include "support/TempFolder.h"
 
 using engine::Preferences;
 using engine::PreferenceStore;
 using engine::SqlitePreferenceStore;
-using testing_platform::TempFolder;
+using testsupport::TempFolder;
 
 namespace {
 

@@ -1,11 +1,11 @@
-#include "app/desktop/PrimitiveMeshes.h"
+#include "app/meshes/PrimitiveMeshes.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include <glm/gtc/constants.hpp>
 
-namespace app::desktop {
+namespace app::meshes {
 namespace {
 
 uint32_t AddVertex(MeshData& m, const glm::vec3& p, const glm::vec3& n) {
@@ -131,4 +131,4 @@ MeshData PrimitiveMeshes::Plate(float tipZ, float thickness) {
     return m;
 }
 
-}  // namespace app::desktop
+}  // namespace app::meshes

@@ -4,11 +4,11 @@
 
 #include <gtest/gtest.h>
 
-#include "app/desktop/DinoMeshes.h"
-#include "app/desktop/PrimitiveMeshes.h"
+#include "app/meshes/DinoMeshes.h"
+#include "app/meshes/PrimitiveMeshes.h"
 #include "engine/render/MeshLibrary.h"
 
-using namespace app::desktop;
+using namespace app::meshes;
 
 namespace {
 

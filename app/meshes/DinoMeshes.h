@@ -9,9 +9,9 @@
 #include <string_view>
 #include <vector>
 
-#include "app/desktop/MeshData.h"
+#include "app/meshes/MeshData.h"
 
-namespace app::desktop {
+namespace app::meshes {
 
 class DinoMeshes {
 public:
@@ -26,4 +26,4 @@ public:
     static void RegisterAll();
 };
 
-}  // namespace app::desktop
+}  // namespace app::meshes

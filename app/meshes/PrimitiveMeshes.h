@@ -3,9 +3,9 @@
 // low-poly look: a unit cube, a sphere of diameter 1, tapered frustums and
 // thin triangular plates. All with outward normals and matching windings.
 
-#include "app/desktop/MeshData.h"
+#include "app/meshes/MeshData.h"
 
-namespace app::desktop {
+namespace app::meshes {
 
 class PrimitiveMeshes {
 public:
@@ -19,4 +19,4 @@ public:
     static MeshData Plate(float tipZ, float thickness);
 };
 
-}  // namespace app::desktop
+}  // namespace app::meshes

@@ -1,4 +1,4 @@
-#include "app/desktop/DinoMeshes.h"
+#include "app/meshes/DinoMeshes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,10 +7,10 @@
 #include <glm/gtc/constants.hpp>
 #include <glm/gtc/quaternion.hpp>
 
-#include "app/desktop/PrimitiveMeshes.h"
+#include "app/meshes/PrimitiveMeshes.h"
 #include "engine/render/MeshLibrary.h"
 
-namespace app::desktop {
+namespace app::meshes {
 namespace {
 
 constexpr glm::vec4 kSkin{1.0f, 1.0f, 1.0f, 0.0f};
@@ -439,9 +439,9 @@ std::optional<MeshData> DinoMeshes::ByName(std::string_view meshName) {
     return Build(species);
 }
 
-}  // namespace app::desktop
+}  // namespace app::meshes
 
-namespace app::desktop {
+namespace app::meshes {
 
 void DinoMeshes::RegisterAll() {
     for (const auto& species : SpeciesNames()) {
@@ -453,4 +453,4 @@ void DinoMeshes::RegisterAll() {
     }
 }
 
-}  // namespace app::desktop
+}  // namespace app::meshes

@@ -1,4 +1,4 @@
-#include "engine/audio/SdlMixerAudioBackend.h"
+#include "engine/audio/sdl/SdlMixerAudioBackend.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>

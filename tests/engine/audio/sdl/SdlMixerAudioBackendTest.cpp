@@ -5,9 +5,9 @@
 #include <fstream>
 #include <memory>
 
-#include "AudioTestFiles.h"
+#include "../AudioTestFiles.h"
 #include "engine/audio/AudioClipLibrary.h"
-#include "engine/audio/SdlMixerAudioBackend.h"
+#include "engine/audio/sdl/SdlMixerAudioBackend.h"
 #include "engine/base/Log.h"
 
 namespace engine {

@@ -11,7 +11,7 @@
 
 #include "engine/render/Mesh.h"
 
-namespace app::desktop {
+namespace app::meshes {
 
 struct MeshVertex {
     glm::vec3 position{0.0f};
@@ -47,4 +47,4 @@ public:
     size_t TriangleCount() const { return indices.size() / 3; }
 };
 
-}  // namespace app::desktop
+}  // namespace app::meshes

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-namespace testing_platform {
+namespace testsupport {
 
 class TempFolder {
 public:
@@ -34,4 +34,4 @@ private:
     std::filesystem::path path_;
 };
 
-}  // namespace testing_platform
+}  // namespace testsupport

@@ -1,8 +1,8 @@
-#include "app/desktop/MeshData.h"
+#include "app/meshes/MeshData.h"
 
 #include <limits>
 
-namespace app::desktop {
+namespace app::meshes {
 
 void MeshData::Append(const MeshData& other, const glm::mat4& transform) {
     const auto base = static_cast<uint32_t>(vertices.size());
@@ -116,4 +116,4 @@ glm::vec3 MeshData::BoundsMax() const {
     return vertices.empty() ? glm::vec3(0.0f) : m;
 }
 
-}  // namespace app::desktop
+}  // namespace app::meshes
