@@ -27,12 +27,17 @@ TEST(ModuleArrows, TheRulesTheTeamAgreedOnAreDeclared) {
     for (const auto& [dir, m] : table.modules) {
         for (const auto& used : m.uses) {
             // The engine knows nothing of the game or the front ends.
-            if (dir.rfind("engine", 0) == 0) EXPECT_EQ(used.rfind("engine", 0), 0u) << dir << " uses " << used;
-            if (dir.rfind("game", 0) == 0) EXPECT_NE(used.rfind("app", 0), 0u) << dir << " uses " << used;
+            if (dir.rfind("engine", 0) == 0) {
+                EXPECT_EQ(used.rfind("engine", 0), 0u) << dir << " uses " << used;
+            }
+            if (dir.rfind("game", 0) == 0) {
+                EXPECT_NE(used.rfind("app", 0), 0u) << dir << " uses " << used;
+            }
         }
         // Only the desktop (and the sound back end it plays through) may see the window and GL headers.
-        if (!m.headers.empty())
+        if (!m.headers.empty()) {
             EXPECT_TRUE(dir == "app/desktop" || dir == "engine/audio/sdl") << dir << " may include window headers";
+        }
     }
     // Game folders use only earlier ones.
     const std::vector<std::string> order = {"core", "player", "dinosaurs", "park", "progression", "collection", "world", "ui"};
