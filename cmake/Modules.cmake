@@ -1,5 +1,16 @@
 include(GoogleTest)
 
+# The .cpp files of a folder (flat: not of its subfolders), looked for again
+# at every build so a new file needs no CMake edit.
+function(saurpark_sources out dir flat)
+  if(flat)
+    file(GLOB found CONFIGURE_DEPENDS ${dir}/*.cpp)
+  else()
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS ${dir}/*.cpp)
+  endif()
+  set(${out} ${found} PARENT_SCOPE)
+endfunction()
+
 # Every folder of engine/, game/ and app/ is a module: one library target built
 # from the sources in its folder, linking only the modules it USES. The USES
 # lists are the allowed arrows between folders; saurpark_write_arrows() writes
@@ -15,11 +26,7 @@ include(GoogleTest)
 #                                        (window, GL: see SAURPARK_RESTRICTED_HEADERS))
 function(saurpark_module name)
   cmake_parse_arguments(M "FLAT" "DIR" "USES;LIBS;HEADERS;EXCLUDE" ${ARGN})
-  if(M_FLAT)
-    file(GLOB srcs CONFIGURE_DEPENDS ${M_DIR}/*.cpp)
-  else()
-    file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${M_DIR}/*.cpp)
-  endif()
+  saurpark_sources(srcs ${M_DIR} ${M_FLAT})
   foreach(sub ${M_EXCLUDE})
     list(FILTER srcs EXCLUDE REGEX "^${M_DIR}/${sub}/")
   endforeach()
@@ -113,11 +120,7 @@ endfunction()
 # saurpark_tests(NAME DIR <dir> [FLAT] [DEPS ...]) : one GoogleTest program from every .cpp under DIR.
 function(saurpark_tests name)
   cmake_parse_arguments(T "FLAT" "DIR" "DEPS" ${ARGN})
-  if(T_FLAT)
-    file(GLOB srcs CONFIGURE_DEPENDS ${T_DIR}/*.cpp)
-  else()
-    file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${T_DIR}/*.cpp)
-  endif()
+  saurpark_sources(srcs ${T_DIR} ${T_FLAT})
   if(NOT srcs)
     return()
   endif()
