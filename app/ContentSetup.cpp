@@ -4,6 +4,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/ContentLoader.h"
+#include "engine/content/EngineMethods.h"
 #include "engine/nav/NavContent.h"
 #include "engine/physics/PhysicsContent.h"
 #include "engine/render/RenderContent.h"
@@ -19,7 +20,7 @@ void RegisterAllContent(engine::ComponentRegistry& registry) {
     static bool done = false;
     if (done) return;
     done = true;
-    engine::ContentLoader::RegisterEngineMethods();
+    engine::RegisterEngineMethods();
     // The audio module sits below the content layer, so its one authored
     // component is registered here.
     registry.Component<engine::AudioSource>("AudioSource").Field("volume", &engine::AudioSource::volume);

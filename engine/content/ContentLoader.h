@@ -64,9 +64,6 @@ public:
     enum class FileKind { Template, Asset, Scene, Layers };
     static FileKind KindOf(const nlohmann::json& document);
 
-    // Registers the engine's own bindable methods ("GameObject.SetActive", ...); idempotent.
-    static void RegisterEngineMethods();
-
 private:
     class Session;
     class Builder;

@@ -7,6 +7,7 @@
 
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/ContentLoader.h"
+#include "engine/content/EngineMethods.h"
 #include "engine/physics/PhysicsContent.h"
 #include "engine/anim/AnimContent.h"
 #include "engine/render/RenderContent.h"
@@ -41,7 +42,7 @@ class CoreContentTest : public fixture::CoreTest {
 protected:
     void SetUp() override {
         CoreTest::SetUp();
-        engine::ContentLoader::RegisterEngineMethods();
+        engine::RegisterEngineMethods();
         engine::RegisterPhysicsContent(registry);
         engine::RegisterRenderContent(registry);
         engine::RegisterAnimContent(registry);

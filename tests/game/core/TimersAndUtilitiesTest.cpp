@@ -5,6 +5,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/content/ContentLoader.h"
+#include "engine/content/EngineMethods.h"
 #include "engine/platform/FakeWallClock.h"
 #include "engine/platform/WallClock.h"
 #include "game/core/DelayedAction.h"
@@ -114,7 +115,7 @@ TEST_F(DelayedActionTest, EachCallWaitsOnItsOwn) {
     auto* delayed = engine::GameObject::Create("Delayed")->AddComponent<DelayedAction>();
     delayed->duration = 0.5f;
     delayed->action.bindings.push_back({engine::Ref<engine::Object>(target), "GameObject.SetActive", false});
-    engine::ContentLoader::RegisterEngineMethods();
+    engine::RegisterEngineMethods();
     delayed->TakeAction();
     Step(10, 0.02f);
     delayed->TakeAction();

@@ -9,6 +9,7 @@
 #include "engine/base/StateReport.h"
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/ContentLoader.h"
+#include "engine/content/EngineMethods.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsContent.h"
 #include "engine/platform/Preferences.h"
@@ -37,7 +38,7 @@ protected:
         Preferences::UseMemory();
         Physics::ResetLayerCollisions();
         Screen::SetSize(1080, 1920);
-        ContentLoader::RegisterEngineMethods();
+        RegisterEngineMethods();
         RegisterPhysicsContent(registry);
         RegisterRenderContent(registry);
         RegisterAnimContent(registry);
