@@ -1,6 +1,7 @@
 // `saurpark prefs dump [--data-dir D]`: every stored preference with its type
 // and value, as JSON.
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 #include <string>
 
@@ -15,8 +16,15 @@ namespace app {
 namespace {
 
 int Dump(const std::string& dataDir) {
-    const auto file = engine::DataFolder::Resolve(dataDir) / engine::Preferences::FileName;
-    if (!engine::Files::Exists(file)) {
+    const auto folder = engine::DataFolder::Resolve(dataDir);
+    if (engine::Files::Present(folder) && !std::filesystem::is_directory(folder)) {
+        std::string kind = engine::Files::NonFileKind(folder);
+        std::fprintf(stderr, "saurpark prefs dump: the data folder %s is %s, not a folder\n", folder.c_str(),
+                     kind.empty() ? "a file" : kind.c_str());
+        return 1;
+    }
+    const auto file = folder / engine::Preferences::FileName;
+    if (!engine::Files::Present(file)) {
         std::fprintf(stderr, "saurpark prefs dump: no preference file at %s (nothing stored yet)\n", file.c_str());
         std::cout << "{}\n";
         return 0;

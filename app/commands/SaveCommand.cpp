@@ -1,14 +1,14 @@
 // `saurpark save dump [--raw] FILE`: the contents of a save file, as JSON of
 // its object graph (type names, members, values) or as its records in order.
 #include <cstdio>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <string>
 
 #include <fmt/format.h>
 
 #include "app/CommandRegistry.h"
+#include "engine/platform/FileError.h"
+#include "engine/platform/Files.h"
 #include "engine/serial/NrbfError.h"
 #include "engine/serial/NrbfJson.h"
 #include "engine/serial/NrbfReader.h"
@@ -17,16 +17,16 @@ namespace app {
 namespace {
 
 int Dump(const std::string& path, bool raw) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        std::fprintf(stderr, "saurpark: %s: cannot open the file\n", path.c_str());
+    // Folders, devices and pipes are refused before reading (a device such as
+    // /dev/zero would read forever), and so is a file larger than a save can be.
+    std::string content;
+    try {
+        content = engine::Files::ReadAll(path, engine::nrbf::NrbfReader::MaxStreamBytes);
+    } catch (const engine::FileError& e) {
+        std::fprintf(stderr, "saurpark save dump: %s\n", e.what());
         return 1;
     }
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
-    if (in.bad()) {
-        std::fprintf(stderr, "saurpark: %s: read error\n", path.c_str());
-        return 1;
-    }
+    std::vector<uint8_t> bytes(content.begin(), content.end());
     try {
         if (raw) {
             for (const auto& r : engine::nrbf::NrbfReader::ListRecords(bytes))

@@ -21,13 +21,30 @@ std::string Reason(int err) { return std::generic_category().message(err); }
 
 struct stat StatOrThrow(const char* action, const Files::Path& path) {
     struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) throw FileError(action, path, Reason(errno));
+    if (::stat(path.c_str(), &st) != 0) {
+        int err = errno;
+        // A link that is there but leads nowhere is worth saying so.
+        if (struct stat link {}; (err == ENOENT || err == ELOOP) && ::lstat(path.c_str(), &link) == 0)
+            throw FileError(action, path, err == ELOOP ? "is a loop of links" : "is a link that leads nowhere");
+        throw FileError(action, path, Reason(err));
+    }
     return st;
 }
 
-void RequireRegular(const char* action, const Files::Path& path) {
+const char* KindOf(mode_t mode) {
+    if (S_ISDIR(mode)) return "a directory";
+    if (S_ISCHR(mode)) return "a character device";
+    if (S_ISBLK(mode)) return "a block device";
+    if (S_ISFIFO(mode)) return "a named pipe";
+    if (S_ISSOCK(mode)) return "a socket";
+    return "not a regular file";
+}
+
+struct stat RequireRegular(const char* action, const Files::Path& path) {
     struct stat st = StatOrThrow(action, path);
     if (S_ISDIR(st.st_mode)) throw FileError(action, path, "is a directory");
+    if (!S_ISREG(st.st_mode)) throw FileError(action, path, std::string("is not a regular file but ") + KindOf(st.st_mode));
+    return st;
 }
 
 }  // namespace
@@ -37,11 +54,32 @@ bool Files::Exists(const Path& path) {
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+bool Files::Present(const Path& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0;
+}
+
+namespace {
+// Why a destination that must not be replaced blocks a copy or a move.
+std::string InTheWay(const Files::Path& to) {
+    std::string kind = Files::NonFileKind(to);
+    return kind.empty() ? "file exists" : kind + " is in the way";
+}
+}  // namespace
+
+std::string Files::NonFileKind(const Path& path) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0) return "";
+    if (!S_ISLNK(st.st_mode)) return S_ISREG(st.st_mode) ? "" : KindOf(st.st_mode);
+    if (::stat(path.c_str(), &st) != 0) return errno == ELOOP ? "a loop of links" : "a link that leads nowhere";
+    return S_ISREG(st.st_mode) ? "" : KindOf(st.st_mode);
+}
+
 void Files::Copy(const Path& from, const Path& to, bool overwrite) {
     RequireRegular("cannot copy", from);
     std::error_code ec;
     auto options = overwrite ? std::filesystem::copy_options::overwrite_existing : std::filesystem::copy_options::none;
-    if (!overwrite && std::filesystem::exists(to, ec)) throw FileError("cannot copy to", to, "file exists");
+    if (!overwrite && Present(to)) throw FileError("cannot copy to", to, InTheWay(to));
     if (!std::filesystem::copy_file(from, to, options, ec) || ec) {
         throw FileError("cannot copy " + from.string() + " to", to, ec ? ec.message() : "copy failed");
     }
@@ -50,7 +88,7 @@ void Files::Copy(const Path& from, const Path& to, bool overwrite) {
 void Files::Move(const Path& from, const Path& to, bool overwrite) {
     RequireRegular("cannot move", from);
     std::error_code ec;
-    if (!overwrite && std::filesystem::exists(to, ec)) throw FileError("cannot move to", to, "file exists");
+    if (!overwrite && Present(to)) throw FileError("cannot move to", to, InTheWay(to));
     std::filesystem::rename(from, to, ec);
     if (ec) throw FileError("cannot move " + from.string() + " to", to, ec.message());
 }
@@ -86,9 +124,24 @@ std::ofstream Files::CreateWrite(const Path& path) {
     return out;
 }
 
-std::string Files::ReadAll(const Path& path) {
+std::string Files::ReadAll(const Path& path, uintmax_t maxBytes) {
+    struct stat st = RequireRegular("cannot read", path);
+    auto tooLarge = [&](uintmax_t size) {
+        return FileError("cannot read", path,
+                         fmt::format("too large ({} bytes; at most {} are read)", size, maxBytes));
+    };
+    if (static_cast<uintmax_t>(st.st_size) > maxBytes) throw tooLarge(static_cast<uintmax_t>(st.st_size));
     std::ifstream in = OpenRead(path);
-    std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string content;
+    content.reserve(static_cast<size_t>(st.st_size));
+    char buffer[64 * 1024];
+    // Read in pieces and keep counting: a file still growing under us must
+    // not take the reader past its bound either.
+    while (in) {
+        in.read(buffer, sizeof buffer);
+        content.append(buffer, static_cast<size_t>(in.gcount()));
+        if (content.size() > maxBytes) throw tooLarge(content.size());
+    }
     if (in.bad()) throw FileError("cannot read", path, "read error");
     return content;
 }
@@ -125,19 +178,23 @@ void Files::WriteAtomically(const Path& path, std::string_view content) {
     }
 }
 
-Files::Path Files::MoveAside(const Path& path) {
+Files::Path Files::AsideName(const Path& path, std::string_view label) {
     DateTime now = WallClock::UtcNow();
     std::string stamp = fmt::format("{:04}{:02}{:02}T{:02}{:02}{:02}Z", now.Year(), now.Month(), now.Day(), now.Hour(),
                                     now.Minute(), now.Second());
     Path aside = path;
-    aside += ".corrupt-" + stamp;
-    std::error_code ec;
-    for (int n = 2; std::filesystem::exists(aside, ec); ++n) {
+    aside += fmt::format(".{}-{}", label, stamp);
+    for (int n = 2; Present(aside); ++n) {
         aside = path;
-        aside += fmt::format(".corrupt-{}-{}", stamp, n);
+        aside += fmt::format(".{}-{}-{}", label, stamp, n);
     }
-    std::filesystem::rename(path, aside, ec);
-    if (ec) throw FileError("cannot move aside", path, ec.message());
+    return aside;
+}
+
+Files::Path Files::MoveAside(const Path& path, std::string_view label) {
+    Path aside = AsideName(path, label);
+    // A plain rename moves a folder or a link itself, never what a link points to.
+    if (::rename(path.c_str(), aside.c_str()) != 0) throw FileError("cannot move aside", path, Reason(errno));
     return aside;
 }
 

@@ -17,11 +17,13 @@
 namespace engine {
 namespace {
 
-constexpr const char* Schema =
-    "CREATE TABLE IF NOT EXISTS preferences ("
+constexpr const char* Columns =
     " key TEXT PRIMARY KEY NOT NULL,"
     " type TEXT NOT NULL CHECK (type IN ('int', 'float', 'string')),"
     " value NOT NULL)";
+const std::string Schema = std::string("CREATE TABLE IF NOT EXISTS preferences (") + Columns;
+// The table's text as SQLite keeps it once made (without "IF NOT EXISTS").
+const std::string StoredSchema = std::string("CREATE TABLE preferences (") + Columns;
 
 std::string Message(sqlite3* db, int rc) {
     if (db) return sqlite3_errmsg(db);
@@ -69,9 +71,60 @@ void CheckIntegrity(sqlite3* db) {
     }
 }
 
+// The file must hold the game's table and nothing else. A file of another
+// layout (an extra NOT NULL column, a view in the table's place, a trigger,
+// someone else's tables) may well read, but every save into it would fail, so
+// it counts as damaged. Returns false for an empty database (a new file);
+// throws std::runtime_error naming what is foreign.
+bool CheckLayout(sqlite3* db) {
+    // The table's text with its spacing evened out: one space between words,
+    // none beside brackets and commas.
+    auto normal = [](std::string_view sql) {
+        std::string out;
+        for (char c : sql) {
+            bool space = c == ' ' || c == '\t' || c == '\n' || c == '\r';
+            if (space) {
+                if (!out.empty() && out.back() != ' ') out += ' ';
+                continue;
+            }
+            if ((c == '(' || c == ')' || c == ',') && !out.empty() && out.back() == ' ') out.pop_back();
+            if (!out.empty() && out.back() == ' ' && out.size() >= 2 &&
+                (out[out.size() - 2] == '(' || out[out.size() - 2] == ','))
+                out.pop_back();
+            out += c;
+        }
+        return out;
+    };
+    Statement objects(db, "SELECT type, name, sql FROM sqlite_master ORDER BY name <> 'preferences'");
+    bool any = false, table = false;
+    int rc;
+    while ((rc = sqlite3_step(objects.stmt)) == SQLITE_ROW) {
+        any = true;
+        auto column = [&](int i) {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(objects.stmt, i));
+            return std::string(text ? text : "");
+        };
+        std::string type = column(0), name = column(1), sql = column(2);
+        if (type == "table" && name == "preferences" && normal(sql) == normal(StoredSchema)) {
+            table = true;
+        } else if (type == "index" && name == "sqlite_autoindex_preferences_1") {
+            // the primary key's own index
+        } else if (name == "preferences") {
+            throw std::runtime_error(
+                fmt::format("not the game's layout: \"preferences\" is a {} unlike the game's table", type));
+        } else {
+            throw std::runtime_error(fmt::format("not the game's layout: a foreign {} \"{}\"", type, name));
+        }
+    }
+    if (rc != SQLITE_DONE) throw std::runtime_error(Message(db, rc));
+    if (any && !table) throw std::runtime_error("not the game's layout: no preferences table");
+    return any;
+}
+
 // Opens and reads the whole file; throws std::runtime_error with SQLite's reason.
 SqlitePreferenceStore::Contents Load(sqlite3* db) {
     CheckIntegrity(db);
+    if (!CheckLayout(db)) return {};  // an empty database holds no preferences yet
     SqlitePreferenceStore::Contents contents;
     Statement rows(db, "SELECT key, type, value FROM preferences");
     int rc;
@@ -116,14 +169,24 @@ SqlitePreferenceStore::~SqlitePreferenceStore() {
 }
 
 SqlitePreferenceStore::Contents SqlitePreferenceStore::ReadFile(const std::filesystem::path& file) {
-    std::error_code ec;
-    if (!std::filesystem::exists(file, ec)) throw PreferenceFileError(file, "no such file");
+    if (!Files::Present(file)) throw PreferenceFileError(file, "no such file");
+    if (std::string kind = Files::NonFileKind(file); !kind.empty())
+        throw PreferenceFileError(file, "is " + kind + ", not a preference file");
     Db db;
     int rc = sqlite3_open_v2(file.c_str(), &db.db, SQLITE_OPEN_READONLY, nullptr);
     if (rc != SQLITE_OK) throw PreferenceFileError(file, Message(db.db, rc));
     try {
         return Load(db.db);
     } catch (const std::runtime_error& e) {
+        // A journal beside the file must be played back or cleared before the
+        // file reads true, and a reader that changes nothing cannot do that.
+        if (sqlite3_extended_errcode(db.db) == SQLITE_READONLY_ROLLBACK) {
+            std::filesystem::path journal = file;
+            journal += "-journal";
+            throw PreferenceFileError(file, "the journal beside it, " + journal.string() +
+                                                ", must be settled before the file can be read (the game does so "
+                                                "when it next opens the file)");
+        }
         throw PreferenceFileError(file, e.what());
     }
 }
@@ -136,10 +199,10 @@ std::unique_ptr<SqlitePreferenceStore> SqlitePreferenceStore::Open(const std::fi
             if (rc != SQLITE_OK) throw std::runtime_error(Message(db.db, rc));
             sqlite3_busy_timeout(db.db, 1000);
             Exec(db.db, "PRAGMA synchronous = FULL");
-            // Checked before the table is made: a damaged file must be moved
-            // aside exactly as it was, not with a new table written into it.
+            // Checked before the table is made: a damaged or foreign file must
+            // be moved aside exactly as it was, not with a new table written into it.
             CheckIntegrity(db.db);
-            Exec(db.db, Schema);
+            if (!CheckLayout(db.db)) Exec(db.db, Schema.c_str());
             Contents contents = Load(db.db);
             for (auto& problem : contents.problems) {
                 Log::Error(fmt::format("Preference file {}: skipped {}", file.string(), problem));

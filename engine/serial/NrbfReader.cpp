@@ -552,12 +552,22 @@ private:
 
 }  // namespace
 
+namespace {
+void CheckSize(std::span<const uint8_t> bytes) {
+    if (bytes.size() > NrbfReader::MaxStreamBytes)
+        throw NrbfError("the stream is " + std::to_string(bytes.size()) + " bytes, more than the " +
+                        std::to_string(NrbfReader::MaxStreamBytes) + " a save may have");
+}
+}  // namespace
+
 Value NrbfReader::Read(std::span<const uint8_t> bytes, const ReadOptions& options) {
+    CheckSize(bytes);
     Parser p(bytes, options, false);
     return p.Run();
 }
 
 std::vector<RawRecord> NrbfReader::ListRecords(std::span<const uint8_t> bytes, const ReadOptions& options) {
+    CheckSize(bytes);
     Parser p(bytes, options, true);
     p.Run();
     return p.TakeRecords();

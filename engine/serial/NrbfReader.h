@@ -27,7 +27,11 @@ struct ReadOptions {
 
 class NrbfReader {
 public:
-    // The root object of the stream.
+    // The largest stream read. A game's save is kilobytes; a file far beyond
+    // this is not a save, and reading it whole would only exhaust memory.
+    static constexpr size_t MaxStreamBytes = size_t{64} << 20;
+
+    // The root object of the stream. A stream beyond MaxStreamBytes is refused.
     static Value Read(std::span<const uint8_t> bytes, const ReadOptions& options = {});
     // Every record in stream order (the stream is fully checked as by Read).
     static std::vector<RawRecord> ListRecords(std::span<const uint8_t> bytes, const ReadOptions& options = {});

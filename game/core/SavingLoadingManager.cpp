@@ -24,16 +24,27 @@ using engine::Files;
 using engine::nrbf::StringMap;
 
 // The save map stored in one file; throws saying where the stream went wrong
-// (the callers name the file).
+// (the callers name the file). Anything that is not a regular file, and
+// anything larger than a save can be, is refused before a byte is read.
 StringMap ReadSaveMap(const std::filesystem::path& file) {
-    std::string bytes = Files::ReadAll(file);
+    std::string bytes = Files::ReadAll(file, engine::nrbf::NrbfReader::MaxStreamBytes);
     auto data = std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
     return StringMap::FromValue(engine::nrbf::NrbfReader::Read(data));
 }
 
+// Empty when the file reads as a save map, else why not.
+std::string ReadError(const std::filesystem::path& file) {
+    try {
+        ReadSaveMap(file);
+        return "";
+    } catch (const std::exception& e) {
+        return e.what();
+    }
+}
+
 // A copy written beside the destination and renamed over it.
 void CopyAtomically(const std::filesystem::path& from, const std::filesystem::path& to) {
-    Files::WriteAtomically(to, Files::ReadAll(from));
+    Files::WriteAtomically(to, Files::ReadAll(from, engine::nrbf::NrbfReader::MaxStreamBytes));
 }
 
 }  // namespace
@@ -109,25 +120,51 @@ void SavingLoadingManager::ClearSaves() {
 StringMap SavingLoadingManager::LoadFile() {
     const auto save = SavePath();
     const auto backup = BackupPath();
-    // A promotion cut short after the save file was moved away: the backup is
-    // the newest complete file.
-    if (!Files::Exists(save) && Files::Exists(backup)) Files::Move(backup, save);
-    if (!Files::Exists(save)) return StringMap();
+    const auto temp = TempPath();
 
-    if (Files::Exists(backup) && Files::LastWriteTimeUtc(save) < Files::LastWriteTimeUtc(backup)) {
-        // A newer backup replaces the save file only if it can be read: a
-        // broken backup must not cost the older save that still reads.
-        std::string backupError;
-        try {
-            ReadSaveMap(backup);
-        } catch (const std::exception& e) {
-            backupError = e.what();
+    // A promotion of the backup cut short: the save file was moved to the
+    // temporary name. Finish it: the backup becomes the save file (or, with
+    // no backup left, the moved file comes back) and the replaced one is kept.
+    if (Files::Present(temp) && !Files::Exists(temp)) Files::MoveAside(temp);  // not a file: only in the way
+    if (Files::Exists(temp) && !Files::Present(save)) Files::Move(Files::Exists(backup) ? backup : temp, save);
+    if (Files::Exists(temp)) {
+        auto kept = Files::AsideName(save, "replaced");
+        Files::Move(temp, kept);
+        engine::Log::Warning("Finished replacing the save file " + save.string() +
+                                 " by its newer backup; the replaced file is kept as " + kept.string(),
+                             this);
+    }
+    // Only a backup: a promotion cut short after the save file was moved away
+    // (older builds), so the backup is the newest complete file.
+    if (!Files::Present(save) && Files::Exists(backup)) Files::Move(backup, save);
+    if (!Files::Present(save)) {
+        // Something that is not a file in the backup's place is kept aside
+        // now, so the first save can write a real backup there.
+        if (Files::Present(backup)) {
+            std::string kind = Files::NonFileKind(backup);
+            auto aside = Files::MoveAside(backup);
+            engine::Log::Error("Backup " + backup.string() + " is " + kind + ", not a save file; it is kept as " +
+                                   aside.string(),
+                               this);
         }
+        return StringMap();
+    }
+
+    if (Files::Exists(save) && Files::Exists(backup) &&
+        Files::LastWriteTimeUtc(save) < Files::LastWriteTimeUtc(backup)) {
+        // The game writes the backup before the save, so a newer backup comes
+        // from outside (a copy that lost its times, a restore, a sync tool).
+        // It replaces the save file only if it can be read, and the save file
+        // it replaces is kept, never deleted.
+        std::string backupError = ReadError(backup);
         if (backupError.empty()) {
-            const auto temp = TempPath();
             Files::Move(save, temp, true);
             Files::Move(backup, save);
-            Files::Delete(temp);
+            auto kept = Files::AsideName(save, "replaced");
+            Files::Move(temp, kept);
+            engine::Log::Warning("Backup " + backup.string() + " is newer than the save file " + save.string() +
+                                     " and replaces it; the replaced save file is kept as " + kept.string(),
+                                 this);
         } else {
             auto aside = Files::MoveAside(backup);
             engine::Log::Error("Backup " + backup.string() + " is newer than the save file but cannot be read (" +
@@ -144,9 +181,11 @@ StringMap SavingLoadingManager::LoadFile() {
         saveError = e.what();
     }
 
+    // The save file cannot be used (damaged, or a folder, a device, a broken
+    // link in its place): the backup stands in when it reads.
     std::optional<StringMap> restored;
     std::string backupError;
-    const bool hasBackup = Files::Exists(backup);
+    const bool hasBackup = Files::Present(backup);
     if (hasBackup) {
         try {
             restored = ReadSaveMap(backup);
@@ -184,7 +223,26 @@ void SavingLoadingManager::SaveFile(const StringMap& state) {
     // Serialise first: a value that does not fit leaves both files untouched.
     std::vector<uint8_t> bytes = engine::nrbf::NrbfWriter::Write(state.ToValue());
     const auto save = SavePath();
-    if (Files::Exists(save)) CopyAtomically(save, BackupPath());
+    const auto backup = BackupPath();
+    if (Files::Exists(save)) {
+        // The backup about to be replaced may be the only copy of something:
+        // one that does not read (damaged, or not a file at all) is kept aside
+        // rather than overwritten.
+        if (Files::Present(backup)) {
+            if (std::string error = ReadError(backup); !error.empty()) {
+                auto aside = Files::MoveAside(backup);
+                engine::Log::Error("Backup " + backup.string() + " cannot be read (" + error +
+                                       "); it is kept as " + aside.string() + " and a new backup is written",
+                                   this);
+            }
+        }
+        // A backup that cannot be written costs the backup, not the save.
+        try {
+            CopyAtomically(save, backup);
+        } catch (const std::exception& e) {
+            engine::Log::Error(std::string("The backup was not written: ") + e.what() + "; the save goes ahead", this);
+        }
+    }
     Files::WriteAtomically(save, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 

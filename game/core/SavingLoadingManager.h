@@ -11,14 +11,20 @@
 // The files, in the data folder: "save.txt", its backup "save.bak", and
 // "save.temp" while a newer backup is being promoted.
 //
-// Safety:
+// Safety (nothing is ever deleted but by ClearSaves):
 //  - The save file is written beside itself and renamed into place (so is the
 //    backup), so a crash while saving leaves the old or the new complete file.
+//  - A backup newer than the save file (only an outside copy or restore makes
+//    one) replaces it if it reads; the replaced save is kept as
+//    "save.txt.replaced-<time>" and a warning names both.
 //  - A save file that cannot be read, with a readable backup: the unreadable
 //    file is kept aside, the backup takes its place and an error names the file.
-//  - Neither can be read: both are kept aside under new names (never
-//    deleted), an error is logged, the game starts from an empty map and later
-//    saves write a fresh file.
+//    Anything that is not a regular file (a folder, a device, a broken link)
+//    counts as unreadable, and so does a file larger than a save can be.
+//  - Neither can be read: both are kept aside under new names, an error is
+//    logged, the game starts from an empty map and later saves write a fresh file.
+//  - A backup about to be replaced that does not read is kept aside first, and
+//    a backup that cannot be written is logged without stopping the save.
 #include <filesystem>
 
 #include "engine/scene/Component.h"

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "support/RunCommand.h"
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -45,6 +46,47 @@ TEST(SaveDumpCommandTest, DumpsTheGamesOwnSaveAndRefusesABrokenOne) {
     auto [badCode, badOut] = testsupport::RunCommand(exe.string() + " save dump " + (data / "broken.txt").string() + " 2>&1");
     EXPECT_EQ(badCode, 1);
     EXPECT_NE(badOut.find("broken.txt: not a readable save file"), std::string::npos) << badOut;
+}
+
+}  // namespace
+
+namespace {
+
+// Things that are not save files at all: each is refused at once, with a
+// message naming the path, instead of an unnamed library error or a read
+// that never ends.
+TEST(SaveDumpCommandTest, RefusesWhatIsNotASaveFileNamingThePath) {
+    fs::path exe = fs::path(SAURPARK_BINARY_DIR) / "saurpark";
+    if (!fs::exists(exe)) GTEST_SKIP() << "saurpark is not built";
+    fs::path data = fs::path(SAURPARK_BINARY_DIR) / "test-data" / "save-dump-refused";
+    fs::remove_all(data);
+    fs::create_directories(data / "folder.txt");
+    mkfifo((data / "pipe.txt").c_str(), 0644);
+    {
+        std::ofstream big(data / "huge.txt", std::ios::binary);
+    }
+    fs::resize_file(data / "huge.txt", (uintmax_t{64} << 20) + 1);  // sparse: costs no disk
+    struct Case {
+        fs::path file;
+        const char* reason;
+    } cases[] = {
+        {data / "folder.txt", "is a directory"},
+        {"/dev/zero", "a character device"},
+        {data / "pipe.txt", "a named pipe"},
+        {data / "huge.txt", "too large"},
+        {data / "missing.txt", "No such file"},
+    };
+    for (const auto& c : cases) {
+        for (const char* raw : {"", "--raw "}) {
+            // A bounded run: before the size and kind checks /dev/zero read forever.
+            auto [code, out] = testsupport::RunCommand("timeout 20 " + exe.string() + " save dump " + raw +
+                                                       c.file.string() + " 2>&1 </dev/null");
+            EXPECT_EQ(code, 1) << c.file << " " << raw << out;
+            EXPECT_NE(out.find(c.file.string()), std::string::npos) << out;
+            EXPECT_NE(out.find(c.reason), std::string::npos) << out;
+        }
+    }
+    fs::remove_all(data);
 }
 
 }  // namespace

@@ -334,6 +334,68 @@ TEST_F(SqliteStoreTest, ADamagedFileIsMovedAsideByteForByte) {
     EXPECT_TRUE(store->Writable());
 }
 
+// Files that open and read but could never take a save. Each is treated like
+// a damaged file: kept aside byte for byte, one error line, defaults, and the
+// next save persists again (the current level above all).
+TEST_F(SqliteStoreTest, AFileOfAnotherLayoutIsMovedAsideAndSavesPersistAgain) {
+    const char* ours =
+        "CREATE TABLE preferences (key TEXT PRIMARY KEY NOT NULL,"
+        " type TEXT NOT NULL CHECK (type IN ('int', 'float', 'string')), value NOT NULL);";
+    struct Case {
+        const char* name;
+        std::string sql;
+        const char* reason;
+    } cases[] = {
+        {"an extra NOT NULL column",
+         "CREATE TABLE preferences (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value NOT NULL,"
+         " extra NOT NULL DEFAULT 0);"
+         "INSERT INTO preferences VALUES ('CurrentLevel', 'int', 2, 0);"
+         "CREATE TABLE shadow AS SELECT * FROM preferences;"
+         "DROP TABLE preferences;"
+         "CREATE TABLE preferences (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value NOT NULL, extra NOT NULL);"
+         "INSERT INTO preferences SELECT * FROM shadow; DROP TABLE shadow;",
+         "\"preferences\" is a table unlike"},
+        {"the table replaced by a view",
+         "CREATE TABLE stored (key TEXT, type TEXT, value);"
+         "INSERT INTO stored VALUES ('CurrentLevel', 'int', 2);"
+         "CREATE VIEW preferences AS SELECT * FROM stored;",
+         "\"preferences\" is a view"},
+        {"a trigger that aborts every write",
+         std::string(ours) +
+             "INSERT INTO preferences VALUES ('CurrentLevel', 'int', 2);"
+             "CREATE TRIGGER refuse BEFORE INSERT ON preferences BEGIN SELECT RAISE(ABORT, 'no'); END;",
+         "a foreign trigger \"refuse\""},
+        {"someone else's database",
+         "CREATE TABLE settings (value TEXT); INSERT INTO settings VALUES ('theirs');",
+         "a foreign table \"settings\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (auto& e : std::filesystem::directory_iterator(dir.Path())) std::filesystem::remove_all(e.path());
+        RawSql(File(), c.sql.c_str());
+        const std::string bytes = engine::Files::ReadAll(File());
+
+        engine::LogCapture log;
+        auto store = Reopen();
+        auto errors = log.Texts(engine::LogLevel::Error);
+        ASSERT_EQ(errors.size(), 1u) << (errors.empty() ? "" : errors[0]);
+        EXPECT_NE(errors[0].find("Preference file " + File().string() + " cannot be read"), std::string::npos)
+            << errors[0];
+        EXPECT_NE(errors[0].find(c.reason), std::string::npos) << errors[0];
+        auto aside = AsideFiles(dir);
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_TRUE(engine::Files::ReadAll(aside[0]) == bytes) << "the kept file was changed";
+        EXPECT_TRUE(store->Snapshot().empty()) << "defaults, not the foreign file's rows";
+
+        store->SetInt("CurrentLevel", 3);
+        EXPECT_TRUE(store->Save());
+        store.reset();
+        log.Clear();
+        EXPECT_EQ(Reopen()->GetInt("CurrentLevel"), 3);
+        EXPECT_TRUE(log.Texts(engine::LogLevel::Error).empty());
+    }
+}
+
 TEST_F(SqliteStoreTest, ForeignRowsAreSkippedWithoutLosingTheRest) {
     {
         auto store = Reopen();

@@ -6,6 +6,8 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -114,6 +116,60 @@ TEST_F(ToolsDataFolderTest, NotificationsListsTheSchedule) {
     auto [jcode, jout] = RunCommand(bin.string() + " notifications --json --data-dir '" + SampleFolder.string() + "'");
     ASSERT_EQ(jcode, 0);
     EXPECT_EQ(nlohmann::json::parse(jout)["scheduled"].size(), 2u);
+}
+
+// `prefs dump` on a folder where something other than a readable preference
+// file stands: it says what is wrong with which path and exits 1, never
+// "nothing stored yet" nor a bare SQLite message.
+TEST_F(ToolsDataFolderTest, PrefsDumpSaysWhatIsWrongWithWhichPath) {
+    auto bin = SaurparkBinary();
+    if (bin.empty()) GTEST_SKIP() << "saurpark not built";
+    namespace fs = std::filesystem;
+    const fs::path root = SampleFolder.parent_path() / ("platform-odd-" + std::to_string(getpid()));
+    const std::string prefs = engine::Preferences::FileName;
+    struct Case {
+        const char* name;
+        std::function<fs::path(const fs::path& folder)> arrange;  // returns the --data-dir to pass
+        std::function<fs::path(const fs::path& folder)> named;    // the path the message must name
+        const char* reason;
+    } cases[] = {
+        {"the preference file is a folder",
+         [&](auto& d) { fs::create_directories(d / prefs); return d; }, [&](auto& d) { return d / prefs; },
+         "is a directory"},
+        {"the preference file is a loop of links",
+         [&](auto& d) {
+             fs::create_symlink(prefs + ".other", d / prefs);
+             fs::create_symlink(prefs, d / (prefs + ".other"));
+             return d;
+         },
+         [&](auto& d) { return d / prefs; }, "a loop of links"},
+        {"--data-dir names a file",
+         [&](auto& d) {
+             fs::copy_file(SampleFolder / prefs, d / "not-a-folder");
+             return d / "not-a-folder";
+         },
+         [&](auto& d) { return d / "not-a-folder"; }, "not a folder"},
+        {"a stray damaged journal",
+         [&](auto& d) {
+             fs::copy_file(SampleFolder / prefs, d / prefs);
+             std::ofstream journal(d / (prefs + "-journal"), std::ios::binary);
+             journal << std::string(2048, '\x5a');
+             return d;
+         },
+         [&](auto& d) { return d / (prefs + "-journal"); }, "must be settled"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(root);
+        fs::create_directories(root);
+        fs::path dataDir = c.arrange(root);
+        auto [code, out] = RunCommand(bin.string() + " prefs dump --data-dir '" + dataDir.string() + "' 2>&1");
+        EXPECT_EQ(code, 1) << out;
+        EXPECT_NE(out.find(c.named(root).string()), std::string::npos) << out;
+        EXPECT_NE(out.find(c.reason), std::string::npos) << out;
+        EXPECT_EQ(out.find("nothing stored yet"), std::string::npos) << out;
+    }
+    fs::remove_all(root);
 }
 
 TEST_F(ToolsDataFolderTest, ToolsReportABrokenFolder) {

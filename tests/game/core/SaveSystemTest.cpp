@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <regex>
 #include <span>
 
 #include "engine/base/Log.h"
@@ -53,10 +55,10 @@ std::vector<fs::path> FilesIn(const fs::path& dir) {
     std::sort(out.begin(), out.end());
     return out;
 }
-size_t CountAside(const fs::path& dir, const std::string& stem) {
+size_t CountAside(const fs::path& dir, const std::string& stem, const std::string& label = "corrupt") {
     size_t n = 0;
     for (auto& e : fs::directory_iterator(dir))
-        if (e.path().filename().string().rfind(stem + ".corrupt-", 0) == 0) ++n;
+        if (e.path().filename().string().rfind(stem + "." + label + "-", 0) == 0) ++n;
     return n;
 }
 
@@ -220,24 +222,154 @@ TEST_F(SaveSystemTest, ARecordOfTheWrongKindStopsThatEntityOnlyAndIsLogged) {
     EXPECT_NE(errors[0].find(kPenId), std::string::npos);
 }
 
-TEST_F(SaveSystemTest, NewerBackupAtStartReplacesTheSaveFile) {
+TEST_F(SaveSystemTest, NewerBackupAtStartReplacesTheSaveFileWhichIsKept) {
     MakeEntities();
     spot->data = {false, 100};
     auto* saves = MakeManager();
     saves->Save();
     spot->data = {false, 50};
     saves->Save();  // save.bak: cost 100, save.txt: cost 50
-    // The backup is made the newer file, as after a save cut short.
+    // The backup is made the newer file, as after a copy that lost its times.
     fs::last_write_time(Backup(), fs::last_write_time(Save()) + std::chrono::seconds(5));
     std::string backupBytes = ReadBytes(Backup());
+    std::string saveBytes = ReadBytes(Save());
     world.reset();
     world = std::make_unique<engine::World>();
 
     MakeEntities();
+    engine::LogCapture log;
     saves = MakeManager();
     EXPECT_EQ(spot->data.currentCost, 100);
     EXPECT_EQ(ReadBytes(Save()), backupBytes);
-    EXPECT_EQ(FilesIn(dir), (std::vector<fs::path>{"save.txt"}));
+    EXPECT_FALSE(fs::exists(Backup()));
+    ASSERT_EQ(CountAside(dir, "save.txt", "replaced"), 1u) << "the replaced save is kept, never deleted";
+    for (auto& e : fs::directory_iterator(dir)) {
+        if (e.path().filename().string().rfind("save.txt.replaced-", 0) == 0) {
+            EXPECT_EQ(ReadBytes(e.path()), saveBytes);
+        }
+    }
+    auto warnings = log.Texts(engine::LogLevel::Warning);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find(Backup().string()), std::string::npos) << warnings[0];
+    EXPECT_NE(warnings[0].find(Save().string()), std::string::npos) << warnings[0];
+}
+
+// The files of the data folder as the player would find them, each name kept
+// aside shortened to its label ("save.txt.corrupt-20260101T120000Z" reads
+// "save.txt.corrupt").
+std::vector<std::string> Listing(const fs::path& dir) {
+    static const std::regex stamp("-[0-9]{8}T[0-9]{6}Z(-[0-9]+)?$");
+    std::vector<std::string> out;
+    for (auto& e : fs::directory_iterator(dir)) out.push_back(std::regex_replace(e.path().filename().string(), stamp, ""));
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+// Start-up and the first save on every shape of save.txt / save.bak that a
+// damaged folder, an outside copy or a stray folder can leave: nothing is
+// deleted, a good copy is always used, and the save goes through.
+TEST_F(SaveSystemTest, DamagedOrOddSaveFilesAtStartAndFirstSave) {
+    auto map = [](int cost) {
+        StringMap m, entity;
+        entity.Set("TilePurchase", engine::nrbf::ToRecord(TilePurchase::SaveData{false, cost}));
+        m.Set(kSpotId, entity.ToValue());
+        return SerializeMap(m);
+    };
+    const std::string older = map(50), newer = map(100), garbage = "not a save";
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path& save, const fs::path& backup)> arrange;
+        int restoredCost;  // 500: nothing restored (the authored cost)
+        std::vector<std::string> afterStart, afterSave;
+        const char* logged;  // a warning or error naming the file, with this text
+        const char* keptName = nullptr;  // a file kept aside and what it must hold
+        const std::string* keptBytes = nullptr;
+    };
+    auto ago = [](const fs::path& p, int seconds) {
+        fs::last_write_time(p, fs::file_time_type::clock::now() - std::chrono::seconds(seconds));
+    };
+    const Case cases[] = {
+        {"newer readable backup",
+         [&](auto& save, auto& backup) { WriteBytes(save, older); ago(save, 60); WriteBytes(backup, newer); },
+         100, {"save.txt", "save.txt.replaced"}, {"save.bak", "save.txt", "save.txt.replaced"},
+         "replaces it", "save.txt.replaced", &older},
+        {"older backup that cannot be read",
+         [&](auto& save, auto& backup) { WriteBytes(backup, garbage); ago(backup, 60); WriteBytes(save, older); },
+         50, {"save.bak", "save.txt"}, {"save.bak", "save.bak.corrupt", "save.txt"},
+         "cannot be read", "save.bak.corrupt", &garbage},
+        {"a folder named save.txt",
+         [&](auto& save, auto& backup) { fs::create_directory(save); WriteBytes(backup, newer); },
+         100, {"save.bak", "save.txt", "save.txt.corrupt"}, {"save.bak", "save.txt", "save.txt.corrupt"},
+         "is a directory"},
+        {"a folder named save.bak",
+         [&](auto& save, auto& backup) { fs::create_directory(backup); ago(backup, 60); WriteBytes(save, older); },
+         50, {"save.bak", "save.txt"}, {"save.bak", "save.bak.corrupt", "save.txt"}, "is a directory"},
+        {"a newer folder named save.bak",
+         [&](auto& save, auto& backup) { WriteBytes(save, older); ago(save, 60); fs::create_directory(backup); },
+         50, {"save.bak", "save.txt"}, {"save.bak", "save.bak.corrupt", "save.txt"}, "is a directory"},
+        {"only a folder named save.bak",
+         [&](auto&, auto& backup) { fs::create_directory(backup); },
+         500, {"save.bak.corrupt"}, {"save.bak.corrupt", "save.txt"}, "a directory"},
+        {"save.txt a link that leads nowhere",
+         [&](auto& save, auto& backup) { fs::create_symlink("nowhere", save); WriteBytes(backup, newer); },
+         100, {"save.bak", "save.txt", "save.txt.corrupt"}, {"save.bak", "save.txt", "save.txt.corrupt"},
+         "a link that leads nowhere"},
+        {"save.txt a link to an endless device",
+         [&](auto& save, auto& backup) { fs::create_symlink("/dev/zero", save); WriteBytes(backup, newer); },
+         100, {"save.bak", "save.txt", "save.txt.corrupt"}, {"save.bak", "save.txt", "save.txt.corrupt"},
+         "a character device"},
+        {"a backup that cannot be written",
+         [&](auto& save, auto& backup) {
+             WriteBytes(backup, older);
+             ago(backup, 60);
+             WriteBytes(save, newer);
+             fs::create_directory(backup.string() + ".tmp");  // where the backup is written first
+         },
+         100, {"save.bak", "save.bak.tmp", "save.txt"}, {"save.bak", "save.bak.tmp", "save.txt"},
+         "backup was not written"},
+        {"a save cut short while the backup took its place",
+         [&](auto&, auto& backup) {
+             WriteBytes(SavingLoadingManager::TempPath(), older);
+             WriteBytes(backup, newer);
+         },
+         100, {"save.txt", "save.txt.replaced"}, {"save.bak", "save.txt", "save.txt.replaced"},
+         "replaced file is kept", "save.txt.replaced", &older},
+        {"a save cut short with no backup left",
+         [&](auto&, auto&) { WriteBytes(SavingLoadingManager::TempPath(), older); },
+         50, {"save.txt"}, {"save.bak", "save.txt"}, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (auto& e : fs::directory_iterator(dir)) fs::remove_all(e.path());
+        c.arrange(Save(), Backup());
+        world.reset();
+        world = std::make_unique<engine::World>();
+        MakeEntities();
+        engine::LogCapture log;
+        auto* saves = MakeManager();
+        EXPECT_EQ(spot->data.currentCost, c.restoredCost);
+        EXPECT_EQ(Listing(dir), c.afterStart);
+        for (auto& e : fs::directory_iterator(dir)) {
+            if (c.keptBytes && e.path().filename().string().rfind(std::string(c.keptName) + "-", 0) == 0) {
+                EXPECT_EQ(ReadBytes(e.path()), *c.keptBytes);
+            }
+        }
+
+        spot->data.currentCost = 7;
+        EXPECT_TRUE(saves->SaveLogged());
+        EXPECT_EQ(Listing(dir), c.afterSave);
+        EXPECT_EQ(TileRecord(ReadSaveMap(Save()), kSpotId).currentCost, 7) << "the save went through";
+
+        if (c.logged) {
+            bool found = false;
+            for (auto& line : log.Lines())
+                found |= line.level != engine::LogLevel::Info && line.text.find(c.logged) != std::string::npos &&
+                         line.text.find(dir.string()) != std::string::npos;
+            EXPECT_TRUE(found) << "no warning or error with \"" << c.logged << "\" naming the file";
+        } else {
+            EXPECT_TRUE(log.Texts(engine::LogLevel::Error).empty());
+        }
+    }
 }
 
 TEST_F(SaveSystemTest, ANewerBackupThatCannotBeReadDoesNotReplaceAGoodSave) {
