@@ -15,11 +15,14 @@
 #include "game/player/LookAtCamera.h"
 #include "game/player/OnDragButton.h"
 #include "game/player/PlayerMoneyManager.h"
+#include "game/player/Player.h"
+#include "game/player/PlayerFOV.h"
 #include "game/player/PlayerMove.h"
 #include "game/player/QueuePositions.h"
 #include "game/player/RidingDino.h"
 #include "game/player/Stack.h"
 #include "game/player/StackPositions.h"
+#include "game/player/TeamManager.h"
 #include "game/player/UICoin.h"
 
 namespace game {
@@ -84,6 +87,37 @@ void RegisterPlayerContent(engine::ComponentRegistry& registry) {
         .Field("playerStack", &PlayerMove::playerStack)
         .Field("joystick", &PlayerMove::joystick);
 
+    registry.Component<PlayerFOV>("PlayerFOV")
+        .Field("viewRadius", &PlayerFOV::viewRadius)
+        .Field("viewAngle", &PlayerFOV::viewAngle)
+        .Field("targetMask", &PlayerFOV::targetMask)
+        .Field("obstacleMask", &PlayerFOV::obstacleMask)
+        .Field("minRadius", &PlayerFOV::minRadius)
+        .Field("maxRadius", &PlayerFOV::maxRadius)
+        .Field("minAngle", &PlayerFOV::minAngle)
+        .Field("maxAngle", &PlayerFOV::maxAngle)
+        .Setter<float>("meshResolution",
+                       [](PlayerFOV& fov, const float& value) {
+                           fov.meshResolution = value;
+                           // A cone of no rays cannot be drawn (and its step angle would divide by zero).
+                           if (fov.StepCount() < 1)
+                               throw std::invalid_argument("meshResolution " + std::to_string(value) + " with viewAngle " +
+                                                           std::to_string(fov.viewAngle) +
+                                                           " draws the cone with no ray; viewAngle x meshResolution must round to 1 or more");
+                       })
+        .Field("edgeResolveIterations", &PlayerFOV::edgeResolveIterations)
+        .Field("edgeDistanceThreshold", &PlayerFOV::edgeDistanceThreshold)
+        .Field("viewMeshFilter", &PlayerFOV::viewMeshFilter);
+    registry.Component<TeamManager>("TeamManager")
+        .Field("maxTeamNumber", &TeamManager::maxTeamNumber)
+        .Field("maxImage", &TeamManager::maxImage);
+    registry.Component<Player>("Player")
+        .Field("attackDamage", &Player::attackDamage)
+        .Field("timeBetweenAttacks", &Player::timeBetweenAttacks)
+        .Field("attackFx", &Player::attackFx)
+        .Field("upgradeFx", &Player::upgradeFx)
+        .Field("playerStack", &Player::playerStack);
+
     registry.Component<FollowObject>("FollowObject")
         .Field("target", &FollowObject::target)
         .Field("cameraSpeed", &FollowObject::cameraSpeed)
@@ -123,6 +157,7 @@ void RegisterPlayerContent(engine::ComponentRegistry& registry) {
     Method<OnDragButton>("OnDragButton.OnClick", &OnDragButton::OnClick);
     Method<PlayerMove>("PlayerMove.EnableMoving", &PlayerMove::EnableMoving);
     Method<PlayerMove>("PlayerMove.StopMoving", &PlayerMove::StopMoving);
+    Method<Player>("Player.PlayUpgradeFX", &Player::PlayUpgradeFX);
 }
 
 }  // namespace game

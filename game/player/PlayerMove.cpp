@@ -175,7 +175,13 @@ void PlayerMove::SpeedUpgrade(float amount) {
     speed += amount;
 }
 
-void PlayerMove::ResetUpgrades() { speed = speedInit; }
+// The level's upgrade house replays its bought speed levels after this, so the
+// count starts again from 0 (the followers' speed bonus follows the levels
+// bought on this level, not one more per level start).
+void PlayerMove::ResetUpgrades() {
+    speed = speedInit;
+    speedLevel = 0;
+}
 
 void PlayerMove::FixedUpdate() {
     const float dt = engine::Time::fixedDeltaTime();

@@ -227,7 +227,7 @@ TEST_F(PlayerMoveTest, SpeedUpgradesAddUpAndResetToTheAuthoredSpeed) {
     EXPECT_FLOAT_EQ(move->speedAmount, 0.5f);
     move->ResetUpgrades();
     EXPECT_FLOAT_EQ(move->speed, 5.0f);
-    EXPECT_EQ(move->speedLevel, 2);
+    EXPECT_EQ(move->speedLevel, 0) << "the new level's house replays its own speed levels";
 }
 
 
