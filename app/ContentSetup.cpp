@@ -10,6 +10,7 @@
 #include "engine/render/RenderContent.h"
 #include "engine/ui/UiContent.h"
 #include "game/core/CoreContent.h"
+#include "game/dinosaurs/DinosaursContent.h"
 #include "game/park/ParkContent.h"
 #include "game/player/PlayerContent.h"
 #include "game/ui/UiContent.h"
@@ -31,6 +32,7 @@ void RegisterAllContent(engine::ComponentRegistry& registry) {
     engine::RegisterUiContent(registry);
     game::RegisterCoreContent(registry);
     game::RegisterPlayerContent(registry);
+    game::RegisterDinosaursContent(registry);
     game::RegisterParkContent(registry);
     game::RegisterUiContent(registry);
 }

@@ -83,6 +83,19 @@ public:
             });
         }
 
+        // A data member whose authored value must pass `valid`; any other
+        // value is a load error at its path: "expected <rule>, got <value>".
+        template <class C, class M, class Pred>
+        Builder& Field(std::string name, M C::*member, Pred valid, std::string rule) {
+            static_assert(std::is_base_of_v<C, T>, "the member must belong to the registered type or a base");
+            return Add(std::move(name), [member, valid, rule](void* owner, const nlohmann::json& value, ReadContext& ctx) {
+                M read{};
+                ReadContentValue(value, read, ctx);
+                if (!valid(read)) ctx.Fail(rule, value);
+                static_cast<T*>(owner)->*member = std::move(read);
+            });
+        }
+
         // A value set through a setter, once the tree's references are resolved.
         template <class C, class V> Builder& Property(std::string name, void (C::*setter)(V)) {
             static_assert(std::is_base_of_v<C, T>);

@@ -18,7 +18,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Transform.h"
-#include "game/player/SpecialDinosaurType.h"
+#include "game/core/SpecialDinosaurType.h"
 #include "game/player/Stack.h"
 
 namespace engine {

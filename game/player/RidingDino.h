@@ -4,8 +4,8 @@
 // itself, the mount's animator and renderer, and its original scale.
 //
 // A mount object is a dinosaur without behaviour. The seat values belong to
-// the dinosaur; when the dinosaur component comes with the object it hands
-// them over through TakeFrom and removes itself. Mounts without one author
+// the dinosaur; when a dinosaur component (a MountSource) comes with the
+// object, Prepare copies its values and removes it. Mounts without one author
 // the values here.
 #include <string>
 
@@ -15,7 +15,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Transform.h"
-#include "game/player/SpecialDinosaurType.h"
+#include "game/core/SpecialDinosaurType.h"
 
 namespace game {
 
