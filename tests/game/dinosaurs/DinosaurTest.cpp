@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "DinoScene.h"
-#include "engine/content/ContentLoader.h"
+#include "engine/content/EngineMethods.h"
 #include "engine/tween/Tween.h"
 #include "game/player/RidingDino.h"
 
@@ -13,7 +13,7 @@ namespace {
 class DinosaurTest : public DinoScene {
 protected:
     DinosaurTest() {
-        ContentLoader::RegisterEngineMethods();
+        RegisterEngineMethods();
         Ground();
         raptor = MakeDino({0, 0, 0}, Pattern(Square({0, 0, 0}, 4)));
         Step();
