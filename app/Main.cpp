@@ -1,5 +1,8 @@
 // The `saurpark` command: `play`, `sim` and the tools, each a subcommand.
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <iostream>
 #include <cstdio>
 #include <exception>
 #include <memory>
@@ -31,10 +34,19 @@ int main(int argc, char** argv) {
         std::fputs(cli.help().c_str(), stdout);
         return 0;
     }
+    int code = 1;
     try {
-        return chosen();
+        code = chosen();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "saurpark: %s\n", e.what());
         return 1;
     }
+    // Output that never arrived (a full disk, /dev/full, a closed pipe) is a
+    // failure, not a success with nothing printed.
+    std::cout.flush();
+    if (std::fflush(stdout) != 0 || std::ferror(stdout) || !std::cout) {
+        std::fprintf(stderr, "saurpark: cannot write the output: %s\n", std::strerror(errno ? errno : EIO));
+        return code == 0 ? 1 : code;
+    }
+    return code;
 }

@@ -64,7 +64,7 @@ int List(const std::string& dataDir, bool json) {
     const auto file = engine::DataFolder::Resolve(dataDir) / engine::NotificationSchedule::FileName;
     try {
         auto contents = engine::NotificationSchedule::ReadFile(file);
-        if (json) std::cout << AsJson(contents).dump(2) << "\n";
+        if (json) std::cout << AsJson(contents).dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << "\n";
         else PrintText(contents);
         return 0;
     } catch (const std::runtime_error& e) {

@@ -34,7 +34,10 @@ int Dump(const std::string& dataDir) {
         for (const auto& problem : contents.problems) {
             std::fprintf(stderr, "saurpark prefs dump: %s: skipped %s\n", file.c_str(), problem.c_str());
         }
-        std::cout << engine::PreferencesJson::Dump(contents.values).dump(2) << "\n";
+        // A stored string need not be UTF-8: bad sequences print as U+FFFD.
+        std::cout << engine::PreferencesJson::Dump(contents.values)
+                         .dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace)
+                  << "\n";
         return 0;
     } catch (const engine::PreferenceFileError& e) {
         std::fprintf(stderr, "saurpark prefs dump: %s\n", e.what());

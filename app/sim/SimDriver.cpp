@@ -1,11 +1,13 @@
 #include "app/sim/SimDriver.h"
 
 #include <cmath>
-#include <fstream>
+#include <optional>
 
 #include "engine/base/Log.h"
 #include "engine/base/StateReport.h"
 #include "engine/platform/FakeWallClock.h"
+#include "engine/platform/FileError.h"
+#include "engine/platform/OutputFile.h"
 #include "engine/platform/PreferencesJson.h"
 #include "engine/platform/Preferences.h"
 #include "engine/platform/ads/AdsManager.h"
@@ -28,32 +30,58 @@ SimDriver::~SimDriver() = default;
 
 double SimDriver::time() const { return host_->world().time().time; }
 
+namespace {
+
+// Texts reach the state from outside (a damaged save's strings, a stored
+// preference, a content file's error quoting a raw byte) and need not be
+// UTF-8; a bad sequence is written as U+FFFD rather than failing the dump.
+std::string JsonText(const json& j, int indent) { return j.dump(indent, ' ', false, json::error_handler_t::replace); }
+
+}  // namespace
+
 void SimDriver::Run() {
     const float dt = 1.0f / static_cast<float>(options_.fps);
-    std::ofstream trace;
-    if (!options_.trace.empty()) {
-        trace.open(options_.trace, std::ios::trunc);
-        if (!trace) throw SimFailure("cannot write the trace " + options_.trace.string());
-    }
+    std::optional<engine::OutputFile> trace;
+    // Every failure of the trace file is the run's failure; a trace that could
+    // not be written whole is never moved into place.
+    auto onTrace = [&](auto&& action) {
+        try {
+            action();
+        } catch (const engine::FileError& e) {
+            trace.reset();
+            throw SimFailure(std::string("--trace: ") + e.what());
+        }
+    };
+    if (!options_.trace.empty()) onTrace([&] { trace.emplace(options_.trace); });
     int lastTraceSecond = -1;
-    while (!host_->quitting()) {
-        // Commands due now run before the frame that follows them.
-        while (next_ < script_.size() && script_[next_].at <= time() + 1e-9) {
-            Execute(script_[next_++]);
-            if (host_->quitting()) break;
+    try {
+        while (!host_->quitting()) {
+            // Commands due now run before the frame that follows them.
+            while (next_ < script_.size() && script_[next_].at <= time() + 1e-9) {
+                Execute(script_[next_++]);
+                if (host_->quitting()) break;
+            }
+            if (host_->quitting() || time() >= options_.seconds - 1e-9) break;
+            StepWalk();
+            host_->Step(dt);
+            if (trace && static_cast<int>(std::floor(time())) > lastTraceSecond) {
+                lastTraceSecond = static_cast<int>(std::floor(time()));
+                onTrace([&] { trace->Write(JsonText(State(), -1) + "\n"); });
+            }
         }
-        if (host_->quitting() || time() >= options_.seconds - 1e-9) break;
-        StepWalk();
-        host_->Step(dt);
-        if (trace.is_open() && static_cast<int>(std::floor(time())) > lastTraceSecond) {
-            lastTraceSecond = static_cast<int>(std::floor(time()));
-            trace << State().dump() << "\n";
+    } catch (...) {
+        // A run cut short by a failing line keeps its trace up to there.
+        try {
+            if (trace) trace->Commit();
+        } catch (const engine::FileError&) {
         }
+        throw;
     }
     // The end of the run is the player closing the game: the quit event runs
     // (and with it the save), so a second run on the folder carries on.
     host_->Quit();
-    if (!options_.dump.empty()) WriteJson(options_.dump, State());
+    if (trace) onTrace([&] { trace->Commit(); });
+    if (!options_.dump.empty()) WriteJson(options_.dump, State(), "--dump");
 }
 
 void SimDriver::Execute(const SimCommand& c) {
@@ -96,7 +124,7 @@ void SimDriver::Execute(const SimCommand& c) {
             StepWalk();
             break;
         case K::Dump:
-            WriteJson(c.text, State());
+            WriteJson(c.text, State(), "script line " + std::to_string(c.line));
             break;
     }
 }
@@ -157,10 +185,12 @@ json SimDriver::StateOf(GameHost& host) {
     return j;
 }
 
-void SimDriver::WriteJson(const std::filesystem::path& file, const json& j) {
-    std::ofstream out(file, std::ios::trunc);
-    if (!out) throw SimFailure("cannot write " + file.string());
-    out << j.dump(2) << "\n";
+void SimDriver::WriteJson(const std::filesystem::path& file, const json& j, const std::string& what) {
+    try {
+        engine::OutputFile::WriteWhole(file, JsonText(j, 2) + "\n");
+    } catch (const engine::FileError& e) {
+        throw SimFailure(what + ": " + e.what());
+    }
 }
 
 }  // namespace app

@@ -56,7 +56,9 @@ public:
 private:
     void Execute(const SimCommand& c);
     void StepWalk();
-    void WriteJson(const std::filesystem::path& file, const nlohmann::json& j);
+    // Writes the state beside the file and renames it into place; a failure is
+    // a SimFailure starting with `what` (the option or the script line).
+    void WriteJson(const std::filesystem::path& file, const nlohmann::json& j, const std::string& what);
 
     SimOptions options_;
     std::vector<SimCommand> script_;
