@@ -17,6 +17,7 @@
 #include "game/dinosaurs/DinosaurUI.h"
 #include "game/dinosaurs/Respawner.h"
 #include "game/player/RidingDino.h"
+#include "game/player/TeamManager.h"
 
 namespace game {
 
@@ -179,9 +180,45 @@ void Dinosaur::Die() {
     if (isSpecialDino) MakeRidingDino();
 }
 
-// The tamed dinosaur starts following the keeper.
+// The tamed dinosaur joins the keeper's followers (which starts it following).
 void Dinosaur::JoinKeeperTeam() {
+    if (TeamManager* team = TeamManager::instance()) team->AddTeam(*this);
+}
+
+void Dinosaur::JoinTeam() {
+    transform().SetEulerAngles(glm::vec3(0.0f));
+    ResetTransform();
     if (brain) brain->Restart();
+}
+
+void Dinosaur::MarkTargeted() {
+    if (UI) {
+        UI->OpenTargetCircle(true);
+        UI->OpenHealthBar(true);
+    }
+    targeted = true;
+    StopReplenishing();
+}
+
+void Dinosaur::UnmarkTargeted() {
+    if (UI) {
+        UI->OpenTargetCircle(false);
+        UI->OpenHealthBar(false);
+    }
+    targeted = false;
+}
+
+void Dinosaur::LoseSight() {
+    if (UI) {
+        UI->OpenTargetCircle(false);
+        UI->OpenNoCageIcon(false);
+    }
+    targeted = false;
+    StartReplenishing();
+}
+
+void Dinosaur::ShowNoCageIcon() {
+    if (UI) UI->OpenNoCageIcon(true);
 }
 
 void Dinosaur::Tamed() {

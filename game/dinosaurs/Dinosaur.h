@@ -34,6 +34,7 @@
 #include "game/core/DinosaurType.h"
 #include "game/core/SpecialDinosaurType.h"
 #include "game/dinosaurs/DinosaurData.h"
+#include "game/player/ICharmTarget.h"
 #include "game/player/MountSource.h"
 
 namespace game {
@@ -42,7 +43,7 @@ class DinosaurBrain;
 class DinosaurUI;
 class Respawner;
 
-class Dinosaur : public engine::Component, public MountSource {
+class Dinosaur : public engine::Component, public ICharmTarget, public MountSource {
 public:
     static constexpr int WildLayer = 3;
     static constexpr int RespawningLayer = 0;
@@ -108,7 +109,16 @@ public:
     engine::Ref<engine::Component> cagedEnclosure;
 
     // The keeper's operations.
-    void TakeDamage(float damage);
+    void TakeDamage(float damage) override;
+    engine::GameObject& CharmObject() override { return gameObject(); }
+    DinosaurType CharmType() const override { return type; }
+    float CurrentHealth() const override { return currentHealth; }
+    float Health() const override { return health; }
+    void MarkTargeted() override;
+    void UnmarkTargeted() override;
+    void LoseSight() override;
+    void ShowNoCageIcon() override;
+    void JoinTeam() override;
     void StartReplenishing();
     void StopReplenishing();
     void ResetTransform();
@@ -125,7 +135,7 @@ public:
     // Accessors.
     bool IsTameable() const { return isTameable; }
     void IsTameable(bool value) { isTameable = value; }
-    bool IsDead() const { return isDead; }
+    bool IsDead() const override { return isDead; }
     void IsDead(bool value) { isDead = value; }
     bool IsTargeted() const { return targeted; }
     void SetTargeted(bool value) { targeted = value; }
@@ -141,7 +151,7 @@ public:
     DinosaurUI* DinoUI() const { return UI.Get(); }
     engine::Renderer* Rend() const { return rend.Get(); }
     SpecialDinosaurType SpecialDinoType() const { return specialDinoType; }
-    bool IsSpecialDino() const { return isSpecialDino; }
+    bool IsSpecialDino() const override { return isSpecialDino; }
     DinosaurType Type() const { return type; }
 
     // What a mount made from this dinosaur keeps (RidingDino).

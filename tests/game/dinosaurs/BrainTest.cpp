@@ -244,6 +244,7 @@ TEST_F(BrainTest, ATamedDinosaurIsRoutedToTheFriendlyStates) {
     Dino d = MakeDino({0, 0, 0}, Pattern(Square({0, 0, 0}, 6)));
     Step();
     d.dino->TakeDamage(10.0f);
+    d.dino->JoinTeam();  // what the keeper's team does with a tamed dinosaur
     EXPECT_EQ(follows, 1) << "joining the keeper restarts the brain";
     EXPECT_EQ(State(d), "Busy");
     d.brain->SetEnabled(false);

@@ -6,6 +6,7 @@
 #include "engine/content/EngineMethods.h"
 #include "engine/tween/Tween.h"
 #include "game/player/RidingDino.h"
+#include "game/player/TeamManager.h"
 
 namespace game::test {
 namespace {
@@ -96,6 +97,47 @@ TEST_F(DinosaurTest, OnTamingTheCircleGoesAtOnceTheBarASecondLaterAndHeartsFollo
     EXPECT_TRUE(raptor.ui->heartFollow->activeSelf());
     Run(0.8);
     EXPECT_FALSE(raptor.ui->healthBar->activeSelf()) << "closed 1 s after taming, popped out 0.4 s later";
+}
+
+TEST_F(DinosaurTest, ATamedDinosaurJoinsTheKeepersTeamAndASpecialOneDoesNot) {
+    GameObject* keeperObject = Keeper({0, 0, 30});
+    auto* team = keeperObject->AddComponent<TeamManager>();
+    raptor.object->transform().SetEulerAngles({0, 80, 0});
+    raptor.dino->TakeDamage(10.0f);
+    ASSERT_EQ(team->followers.size(), 1u);
+    EXPECT_EQ(team->followers[0].Get(), static_cast<ICharmTarget*>(raptor.dino));
+    EXPECT_NEAR(glm::length(glm::eulerAngles(raptor.object->transform().rotation())), 0.0f, 1e-4f) << "straightened";
+
+    Dino alpha = MakeDino({8, 0, 8}, Pattern(Square({8, 0, 8}, 3)), nullptr, true, "Alpha");
+    Step();
+    alpha.dino->TakeDamage(10.0f);
+    EXPECT_EQ(team->followers.size(), 1u);
+}
+
+TEST_F(DinosaurTest, TheKeepersMarkingsShowAndHideTheInterfaceAndDrainOnLosingSight) {
+    Run(0.5);
+    raptor.dino->TakeDamage(4.0f);
+    raptor.dino->MarkTargeted();
+    EXPECT_TRUE(raptor.dino->targeted);
+    EXPECT_TRUE(raptor.ui->healthBar->activeSelf());
+    EXPECT_TRUE(raptor.ui->targetImage->activeSelf());
+    Run(1.0);
+    raptor.dino->UnmarkTargeted();
+    EXPECT_FALSE(raptor.dino->targeted);
+    EXPECT_FALSE(raptor.dino->replenishing);
+    Run(0.5);
+    EXPECT_FALSE(raptor.ui->targetImage->activeSelf());
+    raptor.dino->MarkTargeted();
+    raptor.dino->ShowNoCageIcon();
+    Run(0.5);
+    EXPECT_TRUE(raptor.ui->noCageIcon->activeSelf());
+    raptor.dino->LoseSight();
+    EXPECT_FALSE(raptor.dino->targeted);
+    EXPECT_TRUE(raptor.dino->replenishing);
+    Run(2.0);
+    EXPECT_EQ(raptor.dino->currentHealth, 0.0f);
+    EXPECT_FALSE(raptor.ui->noCageIcon->activeSelf());
+    EXPECT_FALSE(raptor.ui->healthBar->activeSelf());
 }
 
 TEST_F(DinosaurTest, ALeftDinosaurDrainsInEqualStepsToExactlyZeroAndClosesItsBar) {
