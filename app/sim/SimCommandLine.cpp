@@ -9,7 +9,7 @@ namespace app {
 namespace {
 
 struct SimArgs {
-    std::string content, dataDir, clock, script, dump, trace;
+    std::string content, dataDir, clock, script, dump, trace, log;
     double seconds = 10.0;
     int fps = 60;
     uint64_t seed = 0;
@@ -39,6 +39,7 @@ int RunSimCommand(const SimArgs& a) {
     o.script = a.script;
     o.dump = a.dump;
     o.trace = a.trace;
+    o.log = a.log;
 
     std::vector<SimCommand> script;
     if (!a.script.empty()) {
@@ -73,6 +74,7 @@ CommandRegistrar reg({"sim", "Run the game headless on virtual clocks, following
                               ->check(CLI::ExistingFile);
                           sub.add_option("--dump", a->dump, "Write the state as JSON here at the end");
                           sub.add_option("--trace", a->trace, "Write the state once per game second, one JSON line each");
+                          sub.add_option("--log", a->log, "Write every log line with its game time here");
                           return [a] { return RunSimCommand(*a); };
                       }});
 

@@ -22,11 +22,21 @@ SimDriver::SimDriver(SimOptions options, std::vector<SimCommand> script)
     : options_(std::move(options)), script_(std::move(script)) {
     if (options_.fps <= 0) throw SimFailure("--fps must be positive");
     options_.host.headless = true;
+    try {
+        recorder_ = std::make_unique<SimRecorder>(options_.log);
+    } catch (const std::runtime_error& e) {
+        throw SimFailure(e.what());
+    }
     host_ = std::make_unique<GameHost>(options_.host);
+    recorder_->SetClock([this] { return time(); });
     input_ = MakeCanvasInput();
 }
 
-SimDriver::~SimDriver() = default;
+SimDriver::~SimDriver() {
+    // Lines written while the host goes take the last frame's time.
+    if (recorder_) recorder_->SetClock(nullptr);
+    host_.reset();
+}
 
 double SimDriver::time() const { return host_->world().time().time; }
 
@@ -64,6 +74,7 @@ void SimDriver::Run() {
             if (host_->quitting() || time() >= options_.seconds - 1e-9) break;
             StepWalk();
             host_->Step(dt);
+            recorder_->SetTime(time());
             if (trace && static_cast<int>(std::floor(time())) > lastTraceSecond) {
                 lastTraceSecond = static_cast<int>(std::floor(time()));
                 onTrace([&] { trace->Write(JsonText(State(), -1) + "\n"); });
@@ -123,6 +134,14 @@ void SimDriver::Execute(const SimCommand& c) {
             walk_ = {true, c.text, c.amount, time(), c.line, {}};
             StepWalk();
             break;
+        case K::Pref:
+            // As the game writes a preference: into the store, flushed with the
+            // game's own changes when it is paused or quits.
+            if (!c.prefValue) engine::Preferences::DeleteKey(c.text);
+            else if (auto* i = std::get_if<int32_t>(&*c.prefValue)) engine::Preferences::SetInt(c.text, *i);
+            else if (auto* f = std::get_if<float>(&*c.prefValue)) engine::Preferences::SetFloat(c.text, *f);
+            else engine::Preferences::SetString(c.text, std::get<std::string>(*c.prefValue));
+            break;
         case K::Dump:
             WriteJson(c.text, State(), "script line " + std::to_string(c.line));
             break;
@@ -160,7 +179,12 @@ void SimDriver::StepWalk() {
     input_->Joystick(*host_, d.x / dist, d.z / dist);
 }
 
-json SimDriver::State() { return StateOf(*host_); }
+json SimDriver::State() {
+    json j = StateOf(*host_);
+    j["sounds"] = recorder_->Sounds();
+    j["haptics"] = recorder_->Haptics();
+    return j;
+}
 
 json SimDriver::StateOf(GameHost& host) {
     engine::World& w = host.world();

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/GameHost.h"
+#include "app/sim/SimRecorder.h"
 #include "app/sim/SimScript.h"
 
 namespace app {
@@ -20,6 +21,7 @@ struct SimOptions {
     std::filesystem::path script;
     std::filesystem::path dump;
     std::filesystem::path trace;
+    std::filesystem::path log;  // every log line with its game time; empty: none
 };
 
 // How scripted input reaches the game. The default one drives the UI input
@@ -47,7 +49,8 @@ public:
     GameHost& host() { return *host_; }
     double time() const;
 
-    // The state as the dump and the trace show it.
+    // The state as the dump and the trace show it: the host's, with the
+    // sounds played and haptic pulses given so far.
     nlohmann::json State();
     static nlohmann::json StateOf(GameHost& host);
 
@@ -63,6 +66,8 @@ private:
     SimOptions options_;
     std::vector<SimCommand> script_;
     size_t next_ = 0;
+    // Before the host: it hears the host's first lines and outlives its last.
+    std::unique_ptr<SimRecorder> recorder_;
     std::unique_ptr<GameHost> host_;
     std::unique_ptr<SimInput> input_;
     struct Walk {

@@ -1,6 +1,9 @@
 #include "app/sim/SimScript.h"
 
 #include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
 #include <fstream>
 #include <sstream>
 
@@ -38,6 +41,32 @@ void OnlyKeys(const json& j, std::initializer_list<const char*> allowed, const s
         if (std::none_of(allowed.begin(), allowed.end(), [&](const char* a) { return it.key() == a; }))
             Fail(file, line, "unknown key \"" + it.key() + "\" for \"" + j["do"].get<std::string>() + "\"");
     }
+}
+
+// The one value of a "pref" line: "int", "float", "string", or "delete": true.
+std::optional<std::variant<int32_t, float, std::string>> PrefValue(const json& j, const std::string& file, int line) {
+    int given = 0;
+    for (const char* k : {"int", "float", "string", "delete"}) given += j.contains(k) ? 1 : 0;
+    if (given != 1) Fail(file, line, "\"pref\" needs exactly one of \"int\", \"float\", \"string\" or \"delete\": true");
+    if (j.contains("int")) {
+        const json& v = j["int"];
+        if (!v.is_number_integer() || v.get<int64_t>() < INT32_MIN || v.get<int64_t>() > INT32_MAX ||
+            (v.is_number_unsigned() && v.get<uint64_t>() > static_cast<uint64_t>(INT32_MAX)))
+            Fail(file, line, "\"int\" must be a whole number from -2147483648 to 2147483647");
+        return static_cast<int32_t>(v.get<int64_t>());
+    }
+    if (j.contains("float")) {
+        const json& v = j["float"];
+        if (!v.is_number() || !std::isfinite(v.get<double>()) || std::abs(v.get<double>()) > FLT_MAX)
+            Fail(file, line, "\"float\" must be a finite number within float range");
+        return static_cast<float>(v.get<double>());
+    }
+    if (j.contains("string")) {
+        if (!j["string"].is_string()) Fail(file, line, "\"string\" must be a text");
+        return j["string"].get<std::string>();
+    }
+    if (j["delete"] != true) Fail(file, line, "\"delete\" must be true");
+    return std::nullopt;
 }
 
 }  // namespace
@@ -118,6 +147,11 @@ std::vector<SimCommand> SimScript::Parse(const std::string& text, const std::str
             c.text = Text(j, "object", file, line);
             c.amount = Number(j, "within", file, line, false, 1.5);
             if (c.amount <= 0) Fail(file, line, "\"within\" must be positive");
+        } else if (what == "pref") {
+            OnlyKeys(j, {"key", "int", "float", "string", "delete"}, file, line);
+            c.kind = SimCommand::Kind::Pref;
+            c.text = Text(j, "key", file, line);
+            c.prefValue = PrefValue(j, file, line);
         } else if (what == "dump") {
             OnlyKeys(j, {"file"}, file, line);
             c.kind = SimCommand::Kind::Dump;
@@ -125,7 +159,7 @@ std::vector<SimCommand> SimScript::Parse(const std::string& text, const std::str
         } else {
             Fail(file, line,
                  "unknown command \"" + what +
-                     "\" (joystick, tap, press, drag, release, app, clock, ads, walk-to, dump)");
+                     "\" (joystick, tap, press, drag, release, app, clock, ads, walk-to, pref, dump)");
         }
         out.push_back(std::move(c));
     }

@@ -2,15 +2,17 @@
 // The headless driver's script: one JSON object per line, each with "at"
 // (game seconds) and "do". Parsing checks every line before anything runs.
 #include <filesystem>
+#include <cstdint>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <variant>
 #include <vector>
 
 namespace app {
 
 struct SimCommand {
-    enum class Kind { Joystick, Tap, Press, Drag, Release, App, Clock, Ads, WalkTo, Dump };
+    enum class Kind { Joystick, Tap, Press, Drag, Release, App, Clock, Ads, WalkTo, Dump, Pref };
     Kind kind;
     double at = 0.0;
     int line = 0;
@@ -24,6 +26,8 @@ struct SimCommand {
     // clock advance (seconds), walk-to distance
     double amount = 0.0;
     std::optional<bool> adsReady;
+    // pref: the key is in text; what is stored under it (nothing: delete it)
+    std::optional<std::variant<int32_t, float, std::string>> prefValue;
 };
 
 struct SimScriptError : std::runtime_error {

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <algorithm>
+#include <regex>
 #include <sstream>
 #include <sys/wait.h>
 
@@ -25,8 +27,9 @@ protected:
         fs::create_directories(data);
     }
 
-    json RunFor(double seconds, const std::string& script = "") {
+    json RunFor(double seconds, const std::string& script = "", const fs::path& log = {}) {
         app::SimOptions o;
+        o.log = log;
         o.host.dataDir = data.string();
         o.host.seed = 1;
         o.host.clockStart = engine::DateTime::FromCivil(2026, 1, 1, 12, 0, 0, engine::DateTimeKind::Utc);
@@ -99,6 +102,101 @@ TEST_F(SimRunTest, AnUnknownTapTargetFailsTheRunNamingIt) {
         FAIL() << "the run should fail";
     } catch (const app::SimFailure& e) {
         EXPECT_NE(std::string(e.what()).find("Canvas/NoSuchButton"), std::string::npos) << e.what();
+    }
+}
+
+// What acceptance checks drive and read: preferences set by the script, the
+// log file, and the sounds and haptic pulses in the dump.
+json Read(const fs::path& file) {
+    std::ifstream in(file);
+    return json::parse(in);
+}
+std::string DumpAt(double at, const fs::path& file) {
+    return "{\"at\":" + std::to_string(at) + ",\"do\":\"dump\",\"file\":\"" + file.string() + "\"}\n";
+}
+
+TEST_F(SimRunTest, ScriptedPreferencesActAsIfTheGameHadWrittenThem) {
+    json end = RunFor(6.0,
+                   "{\"at\":0,\"do\":\"pref\",\"key\":\"Cash\",\"int\":1000}\n"
+                   "{\"at\":1,\"do\":\"pref\",\"key\":\"Note\",\"string\":\"kept\"}\n"
+                   "{\"at\":1,\"do\":\"pref\",\"key\":\"Gone\",\"float\":0.25}\n" +
+                       DumpAt(1.5, data / "mid.json") +
+                       "{\"at\":2,\"do\":\"pref\",\"key\":\"Gone\",\"delete\":true}\n");
+    json mid = Read(data / "mid.json");
+    EXPECT_EQ(mid["prefs"]["Gone"], (json{{"type", "float"}, {"value", 0.25}}));
+    EXPECT_EQ(mid["prefs"]["Note"]["value"], "kept");
+    // Set before the game scene came up: the game starts with that cash.
+    EXPECT_EQ(end["cash"], 1000);
+    EXPECT_FALSE(end["prefs"].contains("Gone"));
+
+    // Flushed with the game's own changes when it closed: a restart has them.
+    json again = RunFor(1.0, "");
+    EXPECT_EQ(again["prefs"]["Cash"]["value"], 1000);
+    EXPECT_EQ(again["prefs"]["Note"]["value"], "kept");
+    EXPECT_FALSE(again["prefs"].contains("Gone"));
+}
+
+TEST_F(SimRunTest, TheLogFileHasEveryLineWithItsGameTime) {
+    // A stored level the park does not have: the game says so when it starts.
+    RunFor(5.0,
+        "{\"at\":0,\"do\":\"pref\",\"key\":\"FIRST_TIME_OPENING\",\"int\":0}\n"
+        "{\"at\":0,\"do\":\"pref\",\"key\":\"CurrentLevel\",\"int\":7}\n",
+        data / "run.log");
+    std::ifstream in(data / "run.log");
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    ASSERT_FALSE(lines.empty());
+    const std::regex shape(R"(\d+\.\d{3} \[(info|warning|error)\] .+)");
+    for (const auto& line : lines) EXPECT_TRUE(std::regex_match(line, shape)) << line;
+    auto it = std::find_if(lines.begin(), lines.end(), [](const std::string& l) {
+        return l.find("[error] Level 7 is not in the level list (2 levels)") != std::string::npos;
+    });
+    ASSERT_NE(it, lines.end()) << ::testing::PrintToString(lines);
+    const double at = std::stod(*it);
+    EXPECT_GT(at, 1.0) << "written when the game scene started, not at the start of the run";
+    EXPECT_LT(at, 5.0);
+}
+
+TEST_F(SimRunTest, TheDumpListsTheSoundsPlayedAndThePulsesGivenInOrder) {
+    // Walk out of the park: footsteps, then the landing on the mount pulses.
+    json end = RunFor(12.0,
+                   "{\"at\":4.5,\"do\":\"tap\",\"target\":\"GameUI/StartPress\"}\n"
+                   "{\"at\":5,\"do\":\"joystick\",\"x\":0,\"z\":-1}\n" + DumpAt(5.0, data / "before.json"));
+    json before = Read(data / "before.json");
+    EXPECT_EQ(before["sounds"], json::array());
+    EXPECT_EQ(before["haptics"], json::array());
+
+    const json& sounds = end["sounds"];
+    ASSERT_FALSE(sounds.empty());
+    double last = 5.0;
+    for (const auto& s : sounds) {
+        EXPECT_GE(s["time"].get<double>(), last) << "in order, after the walk began";
+        last = s["time"].get<double>();
+        EXPECT_TRUE(std::regex_match(s["clip"].get<std::string>(), std::regex("player_step_[123]"))) << s;
+    }
+    ASSERT_EQ(end["haptics"].size(), 1u) << end["haptics"];
+    EXPECT_EQ(end["haptics"][0]["ms"], 60) << "the landing on the mount";
+    EXPECT_GT(end["haptics"][0]["time"].get<double>(), sounds[0]["time"].get<double>());
+    EXPECT_EQ(end["keeper"]["riding"], true);
+
+    // With the sound and vibration settings off, nothing plays and nothing pulses.
+    fs::remove_all(data);
+    json quiet = RunFor(12.0,
+                     "{\"at\":0,\"do\":\"pref\",\"key\":\"SoundOn\",\"int\":0}\n"
+                     "{\"at\":0,\"do\":\"pref\",\"key\":\"VibrationOn\",\"int\":0}\n"
+                     "{\"at\":4.5,\"do\":\"tap\",\"target\":\"GameUI/StartPress\"}\n"
+                     "{\"at\":5,\"do\":\"joystick\",\"x\":0,\"z\":-1}\n");
+    EXPECT_EQ(quiet["keeper"]["riding"], true);
+    EXPECT_EQ(quiet["sounds"], json::array());
+    EXPECT_EQ(quiet["haptics"], json::array());
+}
+
+TEST_F(SimRunTest, ALogFileThatCannotBeWrittenFailsTheRunNamingIt) {
+    try {
+        RunFor(1.0, "", data / "no-such-folder" / "run.log");
+        FAIL() << "the run should fail";
+    } catch (const app::SimFailure& e) {
+        EXPECT_NE(std::string(e.what()).find("no-such-folder/run.log"), std::string::npos) << e.what();
     }
 }
 

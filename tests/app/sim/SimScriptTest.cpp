@@ -85,3 +85,37 @@ TEST(SimScriptTest, AdsTakeReadinessOrAnOutcomeEitherAlone) {
     EXPECT_EQ(cmds[2].text, "closed");
     EXPECT_THROW(SimScript::Parse("{\"do\":\"ads\"}\n", "s.jsonl"), SimScriptError);
 }
+
+TEST(SimScriptTest, PrefLinesCarryOneValueOfItsType) {
+    auto cmds = SimScript::Parse("{\"do\":\"pref\",\"key\":\"Cash\",\"int\":-2147483648}\n"
+                                 "{\"do\":\"pref\",\"key\":\"Zoom\",\"float\":1.5}\n"
+                                 "{\"do\":\"pref\",\"key\":\"Name\",\"string\":\"\"}\n"
+                                 "{\"do\":\"pref\",\"key\":\"Cash\",\"delete\":true}\n",
+                                 "s.jsonl");
+    ASSERT_EQ(cmds.size(), 4u);
+    EXPECT_EQ(cmds[0].kind, SimCommand::Kind::Pref);
+    EXPECT_EQ(cmds[0].text, "Cash");
+    EXPECT_EQ(std::get<int32_t>(*cmds[0].prefValue), INT32_MIN);
+    EXPECT_EQ(std::get<float>(*cmds[1].prefValue), 1.5f);
+    EXPECT_EQ(std::get<std::string>(*cmds[2].prefValue), "");
+    EXPECT_FALSE(cmds[3].prefValue.has_value()) << "delete";
+
+    const char* bad[][2] = {
+        {"{\"do\":\"pref\",\"key\":\"Cash\"}", "needs exactly one of"},
+        {"{\"do\":\"pref\",\"key\":\"Cash\",\"int\":1,\"float\":1}", "needs exactly one of"},
+        {"{\"do\":\"pref\",\"int\":1}", "missing \"key\""},
+        {"{\"do\":\"pref\",\"key\":\"Cash\",\"int\":1.5}", "\"int\" must be a whole number"},
+        {"{\"do\":\"pref\",\"key\":\"Cash\",\"int\":2147483648}", "\"int\" must be a whole number"},
+        {"{\"do\":\"pref\",\"key\":\"Cash\",\"float\":1e300}", "\"float\" must be a finite number"},
+        {"{\"do\":\"pref\",\"key\":\"Cash\",\"string\":5}", "\"string\" must be a text"},
+        {"{\"do\":\"pref\",\"key\":\"Cash\",\"delete\":false}", "\"delete\" must be true"},
+    };
+    for (const auto& [line, message] : bad) {
+        try {
+            SimScript::Parse(line, "s.jsonl");
+            ADD_FAILURE() << "accepted: " << line;
+        } catch (const SimScriptError& e) {
+            EXPECT_NE(std::string(e.what()).find(message), std::string::npos) << line << ": " << e.what();
+        }
+    }
+}
