@@ -11,9 +11,11 @@
 #include "engine/ui/UiContent.h"
 #include "game/core/CoreContent.h"
 #include "game/dinosaurs/DinosaursContent.h"
+#include "game/dinosaurs/ArrowContent.h"
 #include "game/park/ParkContent.h"
 #include "game/player/PlayerContent.h"
 #include "game/ui/UiContent.h"
+#include "game/world/WorldContent.h"
 
 namespace app {
 
@@ -33,7 +35,9 @@ void RegisterAllContent(engine::ComponentRegistry& registry) {
     game::RegisterCoreContent(registry);
     game::RegisterPlayerContent(registry);
     game::RegisterDinosaursContent(registry);
+    game::RegisterArrowContent(registry);
     game::RegisterParkContent(registry);
+    game::RegisterWorldContent(registry);
     game::RegisterUiContent(registry);
 }
 

@@ -18,6 +18,7 @@ struct PreferenceKeys {
     static constexpr const char* AttackFxLevel = "attackFxLevel";
     static constexpr const char* IsOnTutorial = "isOnTutorial";
     static constexpr const char* LocalNotificationAuthorization = "Local_Notification_Authorization";
+    static constexpr const char* WorkerHiredTutorialStarted = "WORKER_HIRED_TUTORIAL_STARTED";
 
     // Default of "{0}_ridingDinoIndex": the velociraptor.
     static constexpr int RidingDinoIndexDefault = 3;

@@ -6,6 +6,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/serial/RecordCodec.h"
 #include "game/core/SavingLoadingManager.h"
+#include "game/park/EnclosurePurchase.h"
 
 namespace game {
 namespace {
@@ -30,7 +31,26 @@ void EnclosureDataManager::Awake() {
     }
 }
 
+void EnclosureDataManager::OnEnable() {
+    if (listening_) return;
+    listening_ = true;
+    EnclosurePurchase::OnPurchase.Add(this, &EnclosureDataManager::CheckEnclosurePurchase);
+}
+
+void EnclosureDataManager::OnDisable() {
+    if (!listening_) return;
+    listening_ = false;
+    EnclosurePurchase::OnPurchase.Remove(this, &EnclosureDataManager::CheckEnclosurePurchase);
+}
+
+// The flag goes up the moment the enclosure's price reaches 0, a second
+// before the enclosure is revealed.
+void EnclosureDataManager::CheckEnclosurePurchase(EnclosurePurchase* purchase) {
+    if (purchase && purchase->EnclosureToUnlock()) CheckPurchase(purchase->EnclosureToUnlock()->DinosaurType());
+}
+
 void EnclosureDataManager::OnDestroy() {
+    OnDisable();
     if (instance.Get() == this) instance.Reset();
     SpeciesGate::Unregister(this);
 }

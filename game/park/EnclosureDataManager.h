@@ -40,8 +40,18 @@ public:
     // else throws.
     void RestoreState(const engine::nrbf::Value& state) override;
 
+    EnclosureDataManager() = default;
+    EnclosureDataManager(const EnclosureDataManager&) = default;
+    // A world torn down without lifecycle calls must not leave the handler behind.
+    ~EnclosureDataManager() override { OnDisable(); }
     void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
     void OnDestroy() override;
+
+private:
+    void CheckEnclosurePurchase(class EnclosurePurchase* purchase);
+    bool listening_ = false;
 };
 
 }  // namespace game

@@ -1,10 +1,111 @@
 #include "game/park/ParkContent.h"
 
+#include <stdexcept>
+#include <string>
+
+#include "engine/content/Binding.h"
 #include "engine/content/ComponentRegistry.h"
+#include "game/park/Building.h"
+#include "game/park/DestroyObjectOnPurchase.h"
+#include "game/park/DisableCollider.h"
+#include "game/park/Enclosure.h"
+#include "game/park/EnclosurePurchase.h"
+#include "game/park/PathManager.h"
+#include "game/park/PriorityManager.h"
+#include "game/park/SpawnWait.h"
+#include "game/park/TilePurchase.h"
+#include "game/park/VisitorPath.h"
+#include "game/park/WorldLabel.h"
 #include "game/park/EnclosureDataManager.h"
 #include "game/park/EnclosurePurchaseDataSO.h"
 
 namespace game {
+namespace {
+
+// The component a binding targets: the component itself or the first of its kind on the object.
+template <class T> T& Target(engine::Object& target, const std::string& method) {
+    if (auto* c = dynamic_cast<T*>(&target)) return *c;
+    if (auto* o = dynamic_cast<engine::GameObject*>(&target))
+        if (auto* c = o->GetComponent<T>()) return *c;
+    throw std::invalid_argument(method + ": " + target.DisplayName() + " has no such component");
+}
+
+template <class T> void Method(const std::string& name, void (T::*method)()) {
+    engine::MethodRegistry::Register(name, engine::MethodRegistry::ArgKind::None,
+                                     [name, method](engine::Object& t, const engine::BindingArg&) {
+                                         (Target<T>(t, name).*method)();
+                                     });
+}
+
+template <class T> void BoolMethod(const std::string& name, void (T::*method)(bool)) {
+    engine::MethodRegistry::Register(name, engine::MethodRegistry::ArgKind::Bool,
+                                     [name, method](engine::Object& t, const engine::BindingArg& a) {
+                                         (Target<T>(t, name).*method)(std::get<bool>(a));
+                                     });
+}
+
+void RegisterPurchases(engine::ComponentRegistry& registry) {
+    registry.Record<PurchaseSpot>("PurchaseSpot")
+        .Field("cost", &PurchaseSpot::cost)
+        .Field("onPurchaseComplete", &PurchaseSpot::onPurchaseComplete)
+        .Field("priorityOrder", &PurchaseSpot::priorityOrder)
+        .Field("isSkipPriority", &PurchaseSpot::isSkipPriority)
+        .Field("willMakeCinematic", &PurchaseSpot::willMakeCinematic)
+        .Field("UIHolder", &PurchaseSpot::UIHolder)
+        .Field("mapPrio", &PurchaseSpot::mapPrio)
+        .Field("coinText", &PurchaseSpot::coinText)
+        .Field("triggerCollider", &PurchaseSpot::triggerCollider)
+        .Field("squareImage", &PurchaseSpot::squareImage);
+    registry.Component<TilePurchase>("TilePurchase")
+        .Inherit<PurchaseSpot>()
+        .Field("justForCollider", &TilePurchase::justForCollider)
+        .Field("tileToUnlock", &TilePurchase::tileToUnlock)
+        .Field("disableObjectList", &TilePurchase::disableObjectList)
+        .Field("disableObjectDelay", &TilePurchase::disableObjectDelay)
+        .Field("wallCollider", &TilePurchase::wallCollider)
+        .Field("confetti", &TilePurchase::confetti)
+        .Field("isTutorialTile", &TilePurchase::isTutorialTile);
+    registry.Component<Enclosure>("Enclosure")
+        .Field("dinosaurType", &Enclosure::dinosaurType)
+        .Field("navmeshObstacles", &Enclosure::navmeshObstacles);
+    registry.Component<EnclosurePurchase>("EnclosurePurchase")
+        .Inherit<PurchaseSpot>()
+        .Field("enclosureToUnlock", &EnclosurePurchase::enclosureToUnlock);
+
+    registry.Component<SpawnWait>("SpawnWait")
+        .Field("waitThisTilePurchase", &SpawnWait::waitThisTilePurchase)
+        .Field("waitThisEnclosurePurchase", &SpawnWait::waitThisEnclosurePurchase);
+    registry.Component<DestroyObjectOnPurchase>("DestroyObjectOnPurchase")
+        .Field("dissolveTime", &DestroyObjectOnPurchase::dissolveTime)
+        .Field("onPurchaseTile", &DestroyObjectOnPurchase::onPurchaseTile)
+        .Field("onPurchaseEnclosure", &DestroyObjectOnPurchase::onPurchaseEnclosure)
+        .Field("particle", &DestroyObjectOnPurchase::particle);
+    registry.Component<DisableCollider>("DisableCollider").Field("onPurchaseThis", &DisableCollider::onPurchaseThis);
+
+    registry.Component<VisitorPath>("VisitorPath").Field("isThereEnclosure", &VisitorPath::isThereEnclosure);
+    registry.Record<PathUnlock>("PathUnlock")
+        .Field("paths", &PathUnlock::paths)
+        .Field("onThisTilePurchase", &PathUnlock::onThisTilePurchase)
+        .Field("onThisEnclosurePurchase", &PathUnlock::onThisEnclosurePurchase);
+    registry.Component<PathManager>("PathManager").Field("pathUnlocks", &PathManager::pathUnlocks);
+    registry.Component<PriorityManager>("PriorityManager").Field("priortyList", &PriorityManager::priortyList);
+    registry.Component<WorldLabel>("WorldLabel")
+        .Field("startHidden", &WorldLabel::startHidden)
+        .Field("minScale", &WorldLabel::minScale)
+        .Field("maxScale", &WorldLabel::maxScale);
+    registry.Component<Building>("Building").Field("label", &Building::label);
+
+    Method<TilePurchase>("TilePurchase.Purchase", &TilePurchase::Purchase);
+    Method<TilePurchase>("TilePurchase.FlashRed", &TilePurchase::FlashRed);
+    BoolMethod<TilePurchase>("TilePurchase.UnlockInterrupt", &TilePurchase::UnlockInterrupt);
+    Method<EnclosurePurchase>("EnclosurePurchase.WorkerHiringTutorialStart", &EnclosurePurchase::WorkerHiringTutorialStart);
+    Method<WorldLabel>("WorldLabel.PopUp", &WorldLabel::PopUp);
+    Method<WorldLabel>("WorldLabel.PopDown", &WorldLabel::PopDown);
+    Method<Building>("Building.ApproachBuilding", &Building::ApproachBuilding);
+    Method<Building>("Building.LeaveBuilding", &Building::LeaveBuilding);
+}
+
+}  // namespace
 
 void RegisterParkContent(engine::ComponentRegistry& registry) {
     if (registry.Find("EnclosureDataManager")) return;
@@ -15,6 +116,7 @@ void RegisterParkContent(engine::ComponentRegistry& registry) {
     registry.Asset<EnclosurePurchaseDataSO>("EnclosurePurchaseDataSO")
         .Field("enclosurePurchaseDatas", &EnclosurePurchaseDataSO::enclosurePurchaseDatas);
     registry.Component<EnclosureDataManager>("EnclosureDataManager").Field("purchaseData", &EnclosureDataManager::purchaseData);
+    RegisterPurchases(registry);
 }
 
 }  // namespace game

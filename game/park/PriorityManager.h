@@ -12,10 +12,9 @@
 #include "engine/event/Event.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
+#include "game/dinosaurs/Arrow.h"
 
 namespace game {
-
-class Arrow;
 
 class PriorityManager : public engine::Component {
 public:

@@ -1,0 +1,149 @@
+#include "game/park/TilePurchase.h"
+
+#include <algorithm>
+
+#include "engine/anim/Animator.h"
+#include "engine/base/Log.h"
+#include "engine/nav/NavMeshSurface.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/scene/World.h"
+#include "engine/serial/RecordCodec.h"
+#include "game/core/GameAnalytics.h"
+#include "game/core/PlayerData.h"
+#include "game/core/SoundManager.h"
+#include "game/core/Vibration.h"
+#include "game/dinosaurs/Arrow.h"
+#include "game/park/IPointOfInterest.h"
+#include "game/park/NavmeshBakeRequest.h"
+#include "game/park/PriorityManager.h"
+
+namespace game {
+
+engine::AtomicEvent<TilePurchase*> TilePurchase::OnPurchase;
+
+void TilePurchase::Awake() {
+    saveableEntity = GetComponent<SaveableEntity>();
+    if (!tileToUnlock) justForCollider = true;
+    if (justForCollider) {
+        // Only a blocker: never offered, never bought.
+        inert_ = true;
+        SetEnabled(false);
+        ShowOffer(false, false, false);
+        return;
+    }
+    currentCost = cost;
+    RestoreChecked();
+    if (isPurchased) {
+        tileToUnlock->SetActive(true);
+        ShowOffer(false, false, false);
+        if (wallCollider) wallCollider->gameObject().SetActive(false);
+        ActivateNavmeshSurface(true);
+        ActivateDinosaurs();
+        Invoke(disableObjectDelay, [this] { DisableObjects(); });
+        return;
+    }
+    JoinPriority();
+    if (isTutorialTile && Arrow::instance) Arrow::instance->tutorialStartTile = &transform();
+    ActivateNavmeshSurface(false);
+    ShowOffer(false, false, false);
+    UpdateText(std::to_string(currentCost));
+}
+
+void TilePurchase::Start() {
+    if (inert_ || isPurchased) return;
+    StartFirstCheck();
+}
+
+bool TilePurchase::HidesContentUntilBought() const {
+    return !justForCollider && enabled() && tileToUnlock && !isPurchased;
+}
+
+void TilePurchase::ControlAfterOpening() {
+    if (inert_ || isPurchased) return;
+    if (!unlockInterrupt) {
+        if (priorityOrder == 0 && GroupOnOffer()) {
+            ShowOffer(true, true, false);
+        } else {
+            const bool offer = GroupOnOffer();
+            ShowOffer(offer, offer, offer);
+            if (!offer) return;
+            if (willMakeCinematic) QueueCinematic();
+        }
+        if (isSkipPriority) return;
+    }
+    if (auto* pm = PriorityManager::Instance()) pm->SetTransform(&gameObject());
+}
+
+void TilePurchase::SpendMoney(int amount) {
+    if (isPurchased) return;
+    currentCost = std::max(0, currentCost - amount);
+    if (currentCost > 0) return;
+    OnPurchase.Invoke(this);
+    isPurchased = true;
+    Capture();
+    // The last coin is still in the air; the reveal comes a second later. A
+    // level unloaded meanwhile takes the delayed call with it.
+    Invoke(PurchaseDelay, [this] { Purchase(); });
+}
+
+void TilePurchase::Purchase() {
+    if (confetti) {
+        engine::Transform* parent = transform().parent();
+        world().Instantiate(*confetti, transform().position(), glm::quat(1, 0, 0, 0), parent);
+    }
+    if (tileToUnlock) GameAnalytics::PurchaseStarted(PlayerData::CurrentLevel(), tileToUnlock->name());
+    SoundManager::PlaySound("tile_purchase");
+    Vibration::VibratePeek();
+    if (tileToUnlock) {
+        tileToUnlock->SetActive(true);
+        if (auto* anim = tileToUnlock->GetComponent<engine::Animator>(); anim && anim->HasParameter("wobble"))
+            anim->SetTrigger("wobble");
+    }
+    NavmeshBakeRequest::Raise();
+    ActivateNavmeshSurface(true);
+    // Delayed calls keep running while this spot's object is hidden below.
+    Invoke(disableObjectDelay, [this] { DisableObjects(); });
+    Invoke(WakeDelay, [this] { ActivateDinosaurs(); });
+    Invoke(WakeDelay, [this] { ActivatePOIs(); });
+    if (tileToUnlock)
+        for (auto* p : tileToUnlock->GetComponentsInChildren<engine::ParticleSystem>()) p->Play(false);
+    onPurchaseComplete.Invoke();
+    if (!isSkipPriority)
+        if (auto* pm = PriorityManager::Instance()) pm->RemoveFromList(priorityOrder);
+    Capture();
+    gameObject().SetActive(false);
+}
+
+void TilePurchase::ActivateNavmeshSurface(bool on) {
+    if (!tileToUnlock) return;
+    for (auto* s : tileToUnlock->GetComponentsInChildren<engine::NavMeshSurface>(on))
+        s->gameObject().SetActive(on);
+}
+
+void TilePurchase::DisableObjects() {
+    for (auto& o : disableObjectList)
+        if (o) o->SetActive(false);
+}
+
+void TilePurchase::ActivateDinosaurs() {}
+
+void TilePurchase::ActivatePOIs() {
+    if (!tileToUnlock) return;
+    for (auto* c : tileToUnlock->GetComponentsInChildren<engine::Component>(true))
+        if (auto* poi = dynamic_cast<IPointOfInterest*>(c)) poi->Activate();
+}
+
+engine::nrbf::Value TilePurchase::CaptureState() {
+    SaveData d;
+    d.isPurchased = isPurchased;
+    d.currentCost = currentCost;
+    return engine::nrbf::ToRecord(d);
+}
+
+void TilePurchase::RestoreState(const engine::nrbf::Value& state) {
+    SaveData d = engine::nrbf::FromRecord<SaveData>(state);
+    isPurchased = d.isPurchased;
+    currentCost = d.currentCost;
+}
+
+}  // namespace game
