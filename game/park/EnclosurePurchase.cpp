@@ -46,26 +46,7 @@ void EnclosurePurchase::OnDestroy() {
 
 void EnclosurePurchase::ControlAfterOpening() {
     if (isPurchased) return;
-    const bool offer = GroupOnOffer();
-    if (priorityOrder == 0 && offer) {
-        ShowOffer(true, true, false);
-    } else {
-        ShowOffer(offer, offer, offer);
-        if (!offer) return;
-        if (willMakeCinematic) QueueCinematic();
-    }
-    if (!isSkipPriority)
-        if (auto* pm = PriorityManager::Instance()) pm->SetTransform(&gameObject());
-}
-
-void EnclosurePurchase::SpendMoney(int amount) {
-    if (isPurchased) return;
-    currentCost = std::max(0, currentCost - amount);
-    if (currentCost > 0) return;
-    OnPurchase.Invoke(this);
-    isPurchased = true;
-    Capture();
-    Invoke(PurchaseDelay, [this] { Purchase(); });
+    if (ShowAvailability() && !isSkipPriority) PointArrowHere();
 }
 
 void EnclosurePurchase::Purchase() {
@@ -88,19 +69,6 @@ void EnclosurePurchase::Purchase() {
 void EnclosurePurchase::WorkerHiringTutorialStart() {
     engine::Preferences::SetInt(PreferenceKeys::WorkerHiredTutorialStarted, 1);
     engine::Preferences::Save();
-}
-
-engine::nrbf::Value EnclosurePurchase::CaptureState() {
-    SaveData d;
-    d.isPurchased = isPurchased;
-    d.currentCost = currentCost;
-    return engine::nrbf::ToRecord(d);
-}
-
-void EnclosurePurchase::RestoreState(const engine::nrbf::Value& state) {
-    SaveData d = engine::nrbf::FromRecord<SaveData>(state);
-    isPurchased = d.isPurchased;
-    currentCost = d.currentCost;
 }
 
 }  // namespace game

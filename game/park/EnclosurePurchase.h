@@ -13,15 +13,7 @@ namespace game {
 
 class EnclosurePurchase : public PurchaseSpot {
 public:
-    struct SaveData {
-        static constexpr std::string_view kNrbfType = "EnclosurePurchase+SaveData";
-        bool isPurchased = false;
-        int32_t currentCost = 0;
-        template <class F> void Fields(F& f) {
-            f("isPurchased", isPurchased);
-            f("currentCost", currentCost);
-        }
-    };
+    using SaveData = SpotSaveData<"EnclosurePurchase+SaveData">;
 
     // Raised the moment an enclosure's remaining price reaches 0.
     static engine::AtomicEvent<EnclosurePurchase*> OnPurchase;
@@ -29,15 +21,14 @@ public:
     engine::Ref<Enclosure> enclosureToUnlock;  // authored
     Enclosure* EnclosureToUnlock() const { return enclosureToUnlock.Get(); }
 
-    void SpendMoney(int amount) override;
     void Purchase() override;
     void ControlAfterOpening() override;
     // Marks the worker-hiring tutorial as started (bound to authored callbacks).
     void WorkerHiringTutorialStart();
     const char* Kind() const override { return "enclosure"; }
 
-    engine::nrbf::Value CaptureState() override;
-    void RestoreState(const engine::nrbf::Value& state) override;
+    engine::nrbf::Value CaptureState() override { return CaptureRecord<SaveData>(); }
+    void RestoreState(const engine::nrbf::Value& state) override { RestoreRecord<SaveData>(state); }
 
     EnclosurePurchase() = default;
     EnclosurePurchase(const EnclosurePurchase&) = default;
@@ -45,6 +36,9 @@ public:
     void Start() override;
     void OnDestroy() override;
     std::string TypeName() const override { return "EnclosurePurchase"; }
+
+protected:
+    void RaiseOnPurchase() override { OnPurchase.Invoke(this); }
 };
 
 }  // namespace game

@@ -135,6 +135,32 @@ bool PurchaseSpot::GroupOnOffer() {
     return priorityOrder == 0 || pm->priortyList[static_cast<size_t>(priorityOrder - 1)] < 1;
 }
 
+void PurchaseSpot::SpendMoney(int amount) {
+    if (isPurchased) return;
+    currentCost = std::max(0, currentCost - amount);
+    if (currentCost > 0) return;
+    RaiseOnPurchase();
+    isPurchased = true;
+    Capture();
+    // A level unloaded meanwhile takes this delayed call with it.
+    Invoke(PurchaseDelay, [this] { Purchase(); });
+}
+
+bool PurchaseSpot::ShowAvailability() {
+    const bool offer = GroupOnOffer();
+    if (priorityOrder == 0 && offer) {
+        ShowOffer(true, true, false);
+        return true;
+    }
+    ShowOffer(offer, offer, offer);
+    if (offer && willMakeCinematic) QueueCinematic();
+    return offer;
+}
+
+void PurchaseSpot::PointArrowHere() {
+    if (auto* pm = PriorityManager::Instance()) pm->SetTransform(&gameObject());
+}
+
 void PurchaseSpot::JoinPriority() {
     PriorityManager* pm = PriorityManager::Instance();
     if (!isSkipPriority && pm) pm->AddToPriorityList(priorityOrder);

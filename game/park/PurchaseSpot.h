@@ -15,6 +15,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
+#include "engine/serial/RecordCodec.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/core/ISaveable.h"
@@ -23,6 +24,23 @@
 #include "game/player/IPurchasable.h"
 
 namespace game {
+
+// The saved record of a spot, named "Owner+SaveData" after its kind.
+template <size_t N> struct RecordTypeName {
+    char text[N];
+    constexpr RecordTypeName(const char (&s)[N]) {
+        for (size_t i = 0; i < N; ++i) text[i] = s[i];
+    }
+};
+template <RecordTypeName Name> struct SpotSaveData {
+    static constexpr std::string_view kNrbfType{Name.text, sizeof(Name.text) - 1};
+    bool isPurchased = false;
+    int32_t currentCost = 0;
+    template <class F> void Fields(F& f) {
+        f("isPurchased", isPurchased);
+        f("currentCost", currentCost);
+    }
+};
 
 class PurchaseSpot : public engine::Component, public IPurchasable, public ISaveable {
 public:
@@ -60,6 +78,10 @@ public:
     glm::vec3 Position() const override;
     void UpdateText(const std::string& text) override;
     void FlashRed() override;
+    // Lowers the remaining price (never below 0); at 0 the purchase event is
+    // raised, the spot is bought and captured, and its content is revealed a
+    // second later (the last coin is still in the air).
+    void SpendMoney(int amount) final;
 
     // Re-tests whether the spot is on offer (after any purchase of the level).
     virtual void ControlAfterOpening() = 0;
@@ -77,6 +99,24 @@ public:
     void OnDestroy() override;
 
 protected:
+    // The kind's static purchase event.
+    virtual void RaiseOnPurchase() = 0;
+    // Shows or hides the volume, the label and the priority number for
+    // whether the spot's group is on offer now (queueing the one-time camera
+    // move); returns whether it is.
+    bool ShowAvailability();
+    void PointArrowHere();
+    template <class Record> engine::nrbf::Value CaptureRecord() const {
+        Record d;
+        d.isPurchased = isPurchased;
+        d.currentCost = currentCost;
+        return engine::nrbf::ToRecord(d);
+    }
+    template <class Record> void RestoreRecord(const engine::nrbf::Value& state) {
+        Record d = engine::nrbf::FromRecord<Record>(state);
+        isPurchased = d.isPurchased;
+        currentCost = d.currentCost;
+    }
     // The record, checked: the remaining price within 0..cost and a bought
     // spot owing nothing. A record that does not fit is logged and the spot
     // keeps its authored state. Call after currentCost = cost.

@@ -60,30 +60,11 @@ bool TilePurchase::HidesContentUntilBought() const {
 
 void TilePurchase::ControlAfterOpening() {
     if (inert_ || isPurchased) return;
+    // An interrupt (a tutorial step) bypasses the groups: only the arrow moves.
     if (!unlockInterrupt) {
-        if (priorityOrder == 0 && GroupOnOffer()) {
-            ShowOffer(true, true, false);
-        } else {
-            const bool offer = GroupOnOffer();
-            ShowOffer(offer, offer, offer);
-            if (!offer) return;
-            if (willMakeCinematic) QueueCinematic();
-        }
-        if (isSkipPriority) return;
+        if (!ShowAvailability() || isSkipPriority) return;
     }
-    if (auto* pm = PriorityManager::Instance()) pm->SetTransform(&gameObject());
-}
-
-void TilePurchase::SpendMoney(int amount) {
-    if (isPurchased) return;
-    currentCost = std::max(0, currentCost - amount);
-    if (currentCost > 0) return;
-    OnPurchase.Invoke(this);
-    isPurchased = true;
-    Capture();
-    // The last coin is still in the air; the reveal comes a second later. A
-    // level unloaded meanwhile takes the delayed call with it.
-    Invoke(PurchaseDelay, [this] { Purchase(); });
+    PointArrowHere();
 }
 
 void TilePurchase::Purchase() {
@@ -131,19 +112,6 @@ void TilePurchase::ActivatePOIs() {
     if (!tileToUnlock) return;
     for (auto* c : tileToUnlock->GetComponentsInChildren<engine::Component>(true))
         if (auto* poi = dynamic_cast<IPointOfInterest*>(c)) poi->Activate();
-}
-
-engine::nrbf::Value TilePurchase::CaptureState() {
-    SaveData d;
-    d.isPurchased = isPurchased;
-    d.currentCost = currentCost;
-    return engine::nrbf::ToRecord(d);
-}
-
-void TilePurchase::RestoreState(const engine::nrbf::Value& state) {
-    SaveData d = engine::nrbf::FromRecord<SaveData>(state);
-    isPurchased = d.isPurchased;
-    currentCost = d.currentCost;
 }
 
 }  // namespace game

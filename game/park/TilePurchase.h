@@ -17,15 +17,7 @@ namespace game {
 
 class TilePurchase : public PurchaseSpot, public ILevelTile {
 public:
-    struct SaveData {
-        static constexpr std::string_view kNrbfType = "TilePurchase+SaveData";
-        bool isPurchased = false;
-        int32_t currentCost = 0;
-        template <class F> void Fields(F& f) {
-            f("isPurchased", isPurchased);
-            f("currentCost", currentCost);
-        }
-    };
+    using SaveData = SpotSaveData<"TilePurchase+SaveData">;
 
     // Raised the moment a tile's remaining price reaches 0.
     static engine::AtomicEvent<TilePurchase*> OnPurchase;
@@ -46,14 +38,13 @@ public:
     engine::GameObject* TileToUnlock() const { return tileToUnlock.Get(); }
     bool JustForCollider() const { return justForCollider; }
 
-    void SpendMoney(int amount) override;
     void Purchase() override;
     void ControlAfterOpening() override;
     void UnlockInterrupt(bool onOff) { unlockInterrupt = onOff; }
     const char* Kind() const override { return "tile"; }
 
-    engine::nrbf::Value CaptureState() override;
-    void RestoreState(const engine::nrbf::Value& state) override;
+    engine::nrbf::Value CaptureState() override { return CaptureRecord<SaveData>(); }
+    void RestoreState(const engine::nrbf::Value& state) override { RestoreRecord<SaveData>(state); }
 
     // The level's first-frame set-up hides the content of unbought tiles.
     bool HidesContentUntilBought() const override;
@@ -64,6 +55,9 @@ public:
     void Awake() override;
     void Start() override;
     std::string TypeName() const override { return "TilePurchase"; }
+
+protected:
+    void RaiseOnPurchase() override { OnPurchase.Invoke(this); }
 
 private:
     void ActivateNavmeshSurface(bool on);
