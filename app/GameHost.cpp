@@ -13,6 +13,7 @@
 #include "engine/platform/Preferences.h"
 #include "engine/platform/WallClock.h"
 #include "engine/render/Screen.h"
+#include "engine/ui/SpriteCatalog.h"
 #include "game/core/SoundLibrary.h"
 
 namespace app {
@@ -49,6 +50,9 @@ GameHost::GameHost(HostOptions options) : options_(std::move(options)) {
     RegisterAllContent(engine::ComponentRegistry::Global());
     game::SoundLibrary::SetFolder(options_.contentDir / "sounds");
     world_ = std::make_unique<engine::World>();
+    // Sprite names and sizes for both front ends; only the desktop draws them.
+    for (const auto& problem : world_->GetSystem<engine::SpriteCatalog>().Load(options_.contentDir))
+        engine::Log::Error("sprites: " + problem.Text());
     content_ = std::make_unique<engine::ContentLoader>(options_.contentDir);
     content_->InstallSceneLoader(*world_);
     world_->LoadSceneAsync(options_.startScene, engine::LoadSceneMode::Single);

@@ -10,6 +10,7 @@
 #include "app/ContentSetup.h"
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/ContentLoader.h"
+#include "engine/ui/SpriteCatalog.h"
 
 namespace app {
 namespace {
@@ -21,6 +22,9 @@ int Check(const std::string& dir) {
     try {
         engine::ContentLoader loader(root, registry);
         auto problems = loader.CheckAll();
+        // The sprite files themselves: each must say its size (and borders, if any).
+        engine::SpriteCatalog sprites;
+        for (auto& p : sprites.Load(loader.root())) problems.push_back(p);
         for (auto& p : problems) std::printf("%s\n", p.Text().c_str());
         if (!problems.empty()) {
             std::fprintf(stderr, "saurpark content check: %zu problem%s in %s\n", problems.size(),

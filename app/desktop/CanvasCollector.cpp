@@ -8,6 +8,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/SpriteCatalog.h"
 #include "engine/ui/Text.h"
 
 namespace app::desktop {
@@ -25,11 +26,44 @@ void Place(const engine::RectTransform& rect, glm::vec2 screen, UiDraw& d) {
     d.max = {r.x + r.width, screen.y - r.y};
 }
 
-void FromImage(const engine::Image& image, UiDraw& d) {
+// Screen pixels per canvas unit of the element (world-space canvases included).
+float PixelsPerUnit(const engine::RectTransform& rect, const UiDraw& d) {
+    float units = rect.rect().height;
+    return units > 0.0f ? (d.max.y - d.min.y) / units : 1.0f;
+}
+
+void FromImage(const engine::Image& image, const engine::RectTransform& rect, const engine::SpriteCatalog* sprites, UiDraw& d) {
     d.kind = UiDraw::Kind::Rect;
     d.color = image.EffectiveColor();
-    if (const auto* button = image.gameObject().GetComponent<engine::Button>(); button && button->isPressed())
-        d.color = glm::vec4(glm::vec3(d.color) * kPressedShade, d.color.a);
+    std::string sprite = image.sprite;
+    if (const auto* button = image.gameObject().GetComponent<engine::Button>(); button && button->isPressed()) {
+        // A pressed button shows its pressed picture, or darkens a little without one.
+        if (!button->pressedSprite.empty() && sprites && sprites->Find(button->pressedSprite))
+            sprite = button->pressedSprite;
+        else
+            d.color = glm::vec4(glm::vec3(d.color) * kPressedShade, d.color.a);
+    }
+    if (const engine::SpriteInfo* info = sprites && !sprite.empty() ? sprites->Find(sprite) : nullptr) {
+        d.sprite = info->name;
+        d.spriteSize = info->size;
+        const float perUnit = PixelsPerUnit(rect, d);
+        if (image.imageType == engine::ImageType::Sliced && info->sliceable()) {
+            d.sliced = true;
+            d.borderPixels = info->border * perUnit;
+            d.borderShare = info->border / glm::vec4(info->size, info->size);
+            d.rasterPixels = std::max(info->size.x, info->size.y) * perUnit;
+        } else {
+            if (image.preserveAspect) {
+                glm::vec4 fit = engine::FitPreservingAspect({d.min, d.max - d.min}, info->size);
+                d.min = {fit.x, fit.y};
+                d.max = d.min + glm::vec2(fit.z, fit.w);
+            }
+            // Sharp at the size shown: the raster covers the box on both axes.
+            glm::vec2 box = d.max - d.min;
+            float scale = std::max(box.x / info->size.x, box.y / info->size.y);
+            d.rasterPixels = std::max(info->size.x, info->size.y) * scale;
+        }
+    }
     if (image.imageType != engine::ImageType::Filled) return;
     d.fillAmount = image.fillAmount();
     switch (image.fillMethod) {
@@ -54,17 +88,19 @@ void FromText(const engine::Text& text, const engine::RectTransform& rect, UiDra
     d.text = text.text;
     d.color = text.EffectiveColor();
     d.wrap = text.wordWrap;
-    // Font sizes are in canvas units; the element's rectangle on screen says
-    // how many pixels one unit is (world-space canvases included).
-    float units = rect.rect().height;
-    float pixelsPerUnit = units > 0.0f ? (d.max.y - d.min.y) / units : 1.0f;
-    d.pixelSize = text.fontSize * pixelsPerUnit;
+    // Font sizes and effects are in canvas units.
+    const float perUnit = PixelsPerUnit(rect, d);
+    d.pixelSize = text.fontSize * perUnit;
+    d.outlineColor = text.outlineColor;
+    d.outlinePixels = std::max(0.0f, text.outlineWidth * perUnit);
+    d.shadowColor = text.shadowColor;
+    d.shadowPixels = glm::vec2(text.shadowOffset.x, -text.shadowOffset.y) * perUnit;  // canvas y runs up
     const int a = static_cast<int>(text.alignment);
     d.align = a % 3 == 0 ? TextAlign::Left : a % 3 == 1 ? TextAlign::Center : TextAlign::Right;
     d.valign = a / 3 == 0 ? TextVerticalAlign::Top : a / 3 == 1 ? TextVerticalAlign::Middle : TextVerticalAlign::Bottom;
 }
 
-void Walk(const engine::GameObject& object, glm::vec2 screen, std::vector<UiDraw>& out) {
+void Walk(const engine::GameObject& object, glm::vec2 screen, const engine::SpriteCatalog* sprites, std::vector<UiDraw>& out) {
     if (!object.activeInHierarchy()) return;
     if (const auto* rect = object.GetComponent<engine::RectTransform>()) {
         for (const auto& c : object.components()) {
@@ -72,7 +108,7 @@ void Walk(const engine::GameObject& object, glm::vec2 screen, std::vector<UiDraw
             UiDraw d;
             if (const auto* image = dynamic_cast<const engine::Image*>(c.get())) {
                 Place(*rect, screen, d);
-                FromImage(*image, d);
+                FromImage(*image, *rect, sprites, d);
             } else if (const auto* text = dynamic_cast<const engine::Text*>(c.get())) {
                 Place(*rect, screen, d);
                 FromText(*text, *rect, d);
@@ -82,7 +118,7 @@ void Walk(const engine::GameObject& object, glm::vec2 screen, std::vector<UiDraw
             if (d.color.a > 0.0f && d.max.x > d.min.x && d.max.y > d.min.y) out.push_back(std::move(d));
         }
     }
-    for (const auto& child : object.children()) Walk(*child, screen, out);
+    for (const auto& child : object.children()) Walk(*child, screen, sprites, out);
 }
 
 }  // namespace
@@ -108,13 +144,14 @@ void CanvasCollector::Collect(engine::World& world, glm::vec2 screenSize, std::v
     auto* events = world.FindSystem<engine::EventSystem>();
     if (!events) return;
     events->UpdateLayouts();
+    const auto* sprites = world.FindSystem<engine::SpriteCatalog>();
     for (engine::Canvas* canvas : RootCanvasesBottomFirst(world)) {
         if (canvas->renderMode == engine::RenderMode::WorldSpace) {
             // A panel behind the camera would land mirrored on the screen.
             engine::Camera* camera = canvas->eventCamera();
             if (!camera || camera->WorldToViewportPoint(canvas->transform().position()).z <= 0.0f) continue;
         }
-        Walk(canvas->gameObject(), screenSize, out);
+        Walk(canvas->gameObject(), screenSize, sprites, out);
     }
 }
 

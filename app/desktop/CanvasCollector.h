@@ -3,8 +3,10 @@
 // order they are drawn: world-space canvases (labels over buildings, health
 // bars) under the screen overlay, lower sorting orders first, and inside a
 // canvas parents before children in sibling order, so what is drawn last is
-// what the pointer finds on top. Sprites and live previews have no pictures
-// on the desktop yet and draw as their tinted rectangles.
+// what the pointer finds on top. An image names its sprite (looked up in the
+// world's SpriteCatalog: size, aspect, nine-slice borders); one without a
+// sprite, or whose sprite the catalog lacks, draws as its tinted rectangle.
+// Live previews have no pictures on the desktop yet.
 #include <vector>
 
 #include <glm/glm.hpp>

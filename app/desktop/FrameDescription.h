@@ -66,6 +66,26 @@ struct UiDraw {
     TextAlign align = TextAlign::Center;
     TextVerticalAlign valign = TextVerticalAlign::Middle;
     bool wrap = false;  // break lines between words to fit the width
+    // Text effects in screen pixels (y down); a width of 0 or an offset of 0 draws none.
+    glm::vec4 outlineColor{0.0f, 0.0f, 0.0f, 1.0f};
+    float outlinePixels = 0.0f;
+    glm::vec4 shadowColor{0.0f, 0.0f, 0.0f, 0.5f};
+    glm::vec2 shadowPixels{0.0f};
+
+    // A picture: the sprite tinted by colour over min..max (already fitted
+    // when it keeps its aspect). Empty: a plain rectangle of the colour.
+    std::string sprite;
+    glm::vec2 spriteSize{0.0f};  // the sprite's own size, canvas units
+    // Nine-slice borders on screen, pixels: left, bottom, right, top. Set
+    // only for a sliced image of a sprite that declares borders.
+    bool sliced = false;
+    glm::vec4 borderPixels{0.0f};
+    glm::vec4 borderShare{0.0f};  // the same borders as shares of the sprite's width and height
+    float rasterPixels = 0.0f;  // the longer side the sprite is rasterised at
+
+    // Where the renderer found the sprite's pixels (page -1: not found, drawn plain).
+    int page = -1;
+    glm::vec2 uvMin{0.0f}, uvMax{0.0f};
 };
 
 struct FrameDescription {

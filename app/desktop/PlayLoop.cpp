@@ -12,6 +12,7 @@
 #include "app/desktop/SceneRenderer.h"
 #include "app/desktop/Screenshot.h"
 #include "app/desktop/SdlRumbleHaptics.h"
+#include "app/sprites/SvgRasterizer.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/sdl/SdlMixerAudioBackend.h"
 #include "engine/base/Log.h"
@@ -19,6 +20,7 @@
 #include "engine/render/Screen.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/FloatingJoystick.h"
+#include "engine/ui/SpriteCatalog.h"
 
 namespace app::desktop {
 namespace {
@@ -48,7 +50,8 @@ PlayLoop::PlayLoop(PlayOptions options) : options_(std::move(options)) {
 
     font_ = std::make_unique<FontAtlas>(FontAtlas::kDefaultFont);
     scene_ = std::make_unique<SceneRenderer>();
-    overlay_ = std::make_unique<OverlayRenderer>(*font_);
+    overlay_ = std::make_unique<OverlayRenderer>(*font_, host_->world().GetSystem<engine::SpriteCatalog>());
+    SetWindowIcon();
 }
 
 PlayLoop::~PlayLoop() {
@@ -59,6 +62,20 @@ PlayLoop::~PlayLoop() {
     overlay_.reset();
     scene_.reset();
     SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+}
+
+void PlayLoop::SetWindowIcon() {
+    // The game's own picture, the one a phone shows for the app and its notifications.
+    const auto* icon = host_->world().GetSystem<engine::SpriteCatalog>().Find(kWindowIconSprite);
+    if (!icon) {
+        engine::Log::Warning(std::string("play: no sprite \"") + kWindowIconSprite + "\" for the window's icon");
+        return;
+    }
+    try {
+        window_->SetIcon(sprites::SvgRasterizer::Unpremultiplied(sprites::SvgRasterizer::Render(icon->file, 64, 64)));
+    } catch (const std::exception& e) {
+        engine::Log::Warning(std::string("play: no window icon: ") + e.what());
+    }
 }
 
 void PlayLoop::OpenController(int deviceIndex) {

@@ -30,6 +30,9 @@ struct PlayOptions {
 
 class PlayLoop {
 public:
+    // The sprite the window shows as its icon.
+    static constexpr const char* kWindowIconSprite = "icon_1";
+
     // Throws NoDisplayError when no window can be opened.
     explicit PlayLoop(PlayOptions options);
     ~PlayLoop();
@@ -46,6 +49,7 @@ private:
     void Handle(const InputAction& action);
     void SetPaused(bool paused);
     void DrawFrame(FrameDescription& frame);
+    void SetWindowIcon();
     void OpenController(int deviceIndex);
     void SteerWithKeys();
     void CloseController(int instanceId);

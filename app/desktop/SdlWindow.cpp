@@ -82,4 +82,14 @@ glm::ivec2 SdlWindow::WindowSize() const {
 
 void SdlWindow::Present() { SDL_GL_SwapWindow(window_); }
 
+void SdlWindow::SetIcon(const sprites::Raster& icon) {
+    if (icon.width <= 0 || icon.height <= 0) return;
+    // SDL copies the pixels; the surface only borrows them for the call.
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(icon.rgba.data()), icon.width, icon.height, 32,
+                                                              icon.width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) return;
+    SDL_SetWindowIcon(window_, surface);
+    SDL_FreeSurface(surface);
+}
+
 }  // namespace app::desktop

@@ -7,6 +7,8 @@
 
 #include <glm/glm.hpp>
 
+#include "app/sprites/SvgRasterizer.h"
+
 struct SDL_Window;
 
 namespace app::desktop {
@@ -37,6 +39,8 @@ public:
     glm::ivec2 DrawableSize() const;
     glm::ivec2 WindowSize() const;
     void Present();
+    // The picture the window manager shows for the window (straight alpha).
+    void SetIcon(const sprites::Raster& icon);
     SDL_Window* handle() const { return window_; }
     const std::string& glVersion() const { return glVersion_; }
     const std::string& glRenderer() const { return glRenderer_; }

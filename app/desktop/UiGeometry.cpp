@@ -8,8 +8,57 @@
 
 namespace app::desktop {
 
+void UiGeometry::UsePage(int page) {
+    if (!batches_.empty() && (page < 0 || batches_.back().page < 0 || batches_.back().page == page)) {
+        if (page >= 0) batches_.back().page = page;
+        return;
+    }
+    batches_.push_back({page, vertices_.size(), 0});
+}
+
+void UiGeometry::Push(const UiVertex& v) {
+    if (batches_.empty()) batches_.push_back({-1, 0, 0});
+    vertices_.push_back(v);
+    ++batches_.back().count;
+}
+
 void UiGeometry::Triangle(glm::vec2 a, glm::vec2 b, glm::vec2 c, glm::vec4 color) {
-    for (glm::vec2 p : {a, b, c}) vertices_.push_back({p, {0.0f, 0.0f}, 0.0f, color});
+    for (glm::vec2 p : {a, b, c}) {
+        if (!mapping_.sprite) {
+            Push({p, {0.0f, 0.0f}, 0.0f, color});
+            continue;
+        }
+        glm::vec2 t = (p - mapping_.min) / glm::max(mapping_.max - mapping_.min, glm::vec2(1e-6f));
+        Push({p, mapping_.uvMin + t * (mapping_.uvMax - mapping_.uvMin), 2.0f, color});
+    }
+}
+
+void UiGeometry::Quad(glm::vec2 min, glm::vec2 max, glm::vec2 uvMin, glm::vec2 uvMax, glm::vec4 color) {
+    if (max.x <= min.x || max.y <= min.y) return;
+    UiVertex v[4] = {{min, uvMin, 2.0f, color},
+                     {{max.x, min.y}, {uvMax.x, uvMin.y}, 2.0f, color},
+                     {max, uvMax, 2.0f, color},
+                     {{min.x, max.y}, {uvMin.x, uvMax.y}, 2.0f, color}};
+    for (int k : {0, 1, 2, 0, 2, 3}) Push(v[k]);
+}
+
+void UiGeometry::AddSliced(const UiDraw& item) {
+    if (item.color.a <= 0.0f || item.max.x <= item.min.x || item.max.y <= item.min.y) return;
+    // Left, bottom, right, top: on screen, and as shares of the sprite.
+    const glm::vec4 b = item.borderPixels, f = item.borderShare;
+    const glm::vec2 size = item.max - item.min;
+    // Too small a box: both borders of an axis shrink in proportion.
+    const float sx = b.x + b.z > size.x ? size.x / (b.x + b.z) : 1.0f;
+    const float sy = b.y + b.w > size.y ? size.y / (b.y + b.w) : 1.0f;
+    const float xs[4] = {item.min.x, item.min.x + b.x * sx, item.max.x - b.z * sx, item.max.x};
+    const float ys[4] = {item.min.y, item.min.y + b.w * sy, item.max.y - b.y * sy, item.max.y};
+    const glm::vec2 uv = item.uvMax - item.uvMin;
+    const float us[4] = {item.uvMin.x, item.uvMin.x + f.x * uv.x, item.uvMax.x - f.z * uv.x, item.uvMax.x};
+    const float vs[4] = {item.uvMin.y, item.uvMin.y + f.w * uv.y, item.uvMax.y - f.y * uv.y, item.uvMax.y};
+    UsePage(item.page);
+    for (int row = 0; row < 3; ++row)
+        for (int col = 0; col < 3; ++col)
+            Quad({xs[col], ys[row]}, {xs[col + 1], ys[row + 1]}, {us[col], vs[row]}, {us[col + 1], vs[row + 1]}, item.color);
 }
 
 void UiGeometry::AddRect(glm::vec2 min, glm::vec2 max, glm::vec4 color) {
@@ -19,6 +68,14 @@ void UiGeometry::AddRect(glm::vec2 min, glm::vec2 max, glm::vec4 color) {
 }
 
 void UiGeometry::AddFilledRect(const UiDraw& item) {
+    // A sprite's picture spans the whole box; a fill shows the part it covers.
+    mapping_ = item.page >= 0 ? Mapping{true, item.min, item.max, item.uvMin, item.uvMax} : Mapping{};
+    UsePage(item.page);
+    Fill(item);
+    mapping_ = Mapping{};
+}
+
+void UiGeometry::Fill(const UiDraw& item) {
     float amount = std::clamp(item.fillAmount, 0.0f, 1.0f);
     glm::vec2 min = item.min, max = item.max;
     switch (item.fill) {
@@ -97,6 +154,24 @@ std::string UiGeometry::Wrap(const std::string& text, float pixelSize, float wid
 void UiGeometry::AddText(const UiDraw& item) {
     if (item.text.empty() || item.color.a <= 0.0f) return;
     const std::string text = item.wrap ? Wrap(item.text, item.pixelSize, item.max.x - item.min.x) : item.text;
+    UsePage(-1);
+    // Alpha fades (a canvas group) reach the effects as they reach the text.
+    auto faded = [&](glm::vec4 c) { return glm::vec4(glm::vec3(c), c.a * item.color.a); };
+    if (item.shadowPixels != glm::vec2(0.0f) && item.shadowColor.a > 0.0f)
+        Glyphs(text, item, item.shadowPixels, faded(item.shadowColor));
+    if (item.outlinePixels > 0.0f && item.outlineColor.a > 0.0f) {
+        // The glyphs stamped around a circle: eight copies for a thin rim, more for a wide one.
+        const float w = item.outlinePixels;
+        const int copies = w > 3.0f ? 16 : 8;
+        for (int i = 0; i < copies; ++i) {
+            float a = glm::two_pi<float>() * static_cast<float>(i) / static_cast<float>(copies);
+            Glyphs(text, item, {std::cos(a) * w, std::sin(a) * w}, faded(item.outlineColor));
+        }
+    }
+    Glyphs(text, item, {0.0f, 0.0f}, item.color);
+}
+
+void UiGeometry::Glyphs(const std::string& text, const UiDraw& item, glm::vec2 offset, glm::vec4 color) {
     glm::vec2 size = font_.Measure(text, item.pixelSize);
     glm::vec2 origin(0.0f);
     switch (item.valign) {
@@ -117,24 +192,27 @@ void UiGeometry::AddText(const UiDraw& item) {
             case TextAlign::Center: origin.x = (item.min.x + item.max.x) * 0.5f - w * 0.5f; break;
             case TextAlign::Right: origin.x = item.max.x - w; break;
         }
-        glm::vec2 at = glm::floor(origin + glm::vec2(0.0f, lineHeight * static_cast<float>(line)));  // whole pixels keep glyphs crisp
+        // Whole pixels keep glyphs crisp.
+        glm::vec2 at = glm::floor(origin + glm::vec2(0.0f, lineHeight * static_cast<float>(line))) + offset;
         for (const GlyphQuad& q : font_.Layout(part, item.pixelSize)) {
             glm::vec2 a = at + q.min, b = at + q.max;
-            UiVertex v[4] = {{a, q.uvMin, 1.0f, item.color},
-                             {{b.x, a.y}, {q.uvMax.x, q.uvMin.y}, 1.0f, item.color},
-                             {b, q.uvMax, 1.0f, item.color},
-                             {{a.x, b.y}, {q.uvMin.x, q.uvMax.y}, 1.0f, item.color}};
-            for (int k : {0, 1, 2, 0, 2, 3}) vertices_.push_back(v[k]);
+            UiVertex v[4] = {{a, q.uvMin, 1.0f, color},
+                             {{b.x, a.y}, {q.uvMax.x, q.uvMin.y}, 1.0f, color},
+                             {b, q.uvMax, 1.0f, color},
+                             {{a.x, b.y}, {q.uvMin.x, q.uvMax.y}, 1.0f, color}};
+            for (int k : {0, 1, 2, 0, 2, 3}) Push(v[k]);
         }
         start = end + 1;
     }
 }
 
 void UiGeometry::Add(const UiDraw& item) {
-    if (item.kind == UiDraw::Kind::Rect)
-        AddFilledRect(item);
-    else
+    if (item.kind == UiDraw::Kind::Text)
         AddText(item);
+    else if (item.sliced && item.page >= 0 && item.fill == FillKind::None)
+        AddSliced(item);
+    else
+        AddFilledRect(item);
 }
 
 }  // namespace app::desktop

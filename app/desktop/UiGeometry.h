@@ -1,7 +1,8 @@
 #pragma once
 // UiGeometry: the triangles of canvas items and labels in screen pixels,
-// built on the CPU so fills and text placement can be tested without GL.
-// Each vertex says whether it samples the glyph atlas (text) or is solid.
+// built on the CPU so fills, nine-slices and text placement can be tested
+// without GL. Each vertex says whether it is solid, samples the glyph atlas
+// (text) or a sprite page; vertices come in batches of one sprite page each.
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -14,8 +15,14 @@ namespace app::desktop {
 struct UiVertex {
     glm::vec2 position;
     glm::vec2 uv;
-    float textured;  // 1: alpha from the atlas, 0: solid colour
+    float textured;  // 0: solid colour, 1: alpha from the glyph atlas, 2: colour from a sprite page
     glm::vec4 color;
+};
+
+// A run of vertices drawn with one sprite page bound (-1: none needed).
+struct UiBatch {
+    int page = -1;
+    size_t first = 0, count = 0;
 };
 
 class UiGeometry {
@@ -27,7 +34,11 @@ public:
     // the left (or right), vertical from the bottom (or top), radial clockwise
     // from radialStart (or counter-clockwise).
     void AddFilledRect(const UiDraw& item);
-    // Text in the item's box, aligned both ways, wrapped at spaces if asked.
+    // A sprite cut in nine: corners keep their size, edges stretch one way,
+    // the middle both. Borders wider than the box shrink to share it.
+    void AddSliced(const UiDraw& item);
+    // Text in the item's box, aligned both ways, wrapped at spaces if asked,
+    // over its shadow and outline.
     void AddText(const UiDraw& item);
     // The text with line breaks added between words so no line is wider than
     // width (a word longer than the width keeps a line of its own).
@@ -35,12 +46,28 @@ public:
     void Add(const UiDraw& item);
 
     const std::vector<UiVertex>& Vertices() const { return vertices_; }
-    void Clear() { vertices_.clear(); }
+    const std::vector<UiBatch>& Batches() const { return batches_; }
+    void Clear() {
+        vertices_.clear();
+        batches_.clear();
+    }
 
 private:
+    // How positions map to sprite coordinates while an item is added.
+    struct Mapping {
+        bool sprite = false;
+        glm::vec2 min{0.0f}, max{1.0f}, uvMin{0.0f}, uvMax{1.0f};
+    };
+    void Fill(const UiDraw& item);
     void Triangle(glm::vec2 a, glm::vec2 b, glm::vec2 c, glm::vec4 color);
+    void Quad(glm::vec2 min, glm::vec2 max, glm::vec2 uvMin, glm::vec2 uvMax, glm::vec4 color);
+    void Glyphs(const std::string& text, const UiDraw& item, glm::vec2 offset, glm::vec4 color);
+    void Push(const UiVertex& v);
+    void UsePage(int page);
     const FontAtlas& font_;
     std::vector<UiVertex> vertices_;
+    std::vector<UiBatch> batches_;
+    Mapping mapping_;
 };
 
 }  // namespace app::desktop

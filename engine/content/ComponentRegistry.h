@@ -18,6 +18,10 @@
 // nested plain records with registry.Record<UpgradeInfo>("UpgradeInfo");
 // data assets (classes derived from DataAsset) with registry.Asset<LevelSO>("LevelSO").
 //
+// Sprite names (a std::string or a list of them) are registered with
+// .Sprite("sprite", &Image::sprite): read like text, and a name that no
+// content/sprites/<name>.svg provides is a load error at the field's path.
+//
 // Every component entry also takes "enabled" (Component::SetEnabled).
 #include <functional>
 #include <map>
@@ -93,6 +97,25 @@ public:
                 ReadContentValue(value, read, ctx);
                 if (!valid(read)) ctx.Fail(rule, value);
                 static_cast<T*>(owner)->*member = std::move(read);
+            });
+        }
+
+        // A sprite name, or a list of them, checked against the content's sprites.
+        template <class C, class M> Builder& Sprite(std::string name, M C::*member) {
+            static_assert(std::is_base_of_v<C, T>, "the member must belong to the registered type or a base");
+            static_assert(std::is_same_v<M, std::string> || std::is_same_v<M, std::vector<std::string>>,
+                          "sprite fields are text or lists of text");
+            return Add(std::move(name), [member](void* owner, const nlohmann::json& value, ReadContext& ctx) {
+                M& out = static_cast<T*>(owner)->*member;
+                ReadContentValue(value, out, ctx);
+                if constexpr (std::is_same_v<M, std::string>) {
+                    ctx.UseSprite(out);
+                } else {
+                    for (size_t i = 0; i < out.size(); ++i) {
+                        ReadContext::PathScope scope(ctx, i);
+                        ctx.UseSprite(out[i]);
+                    }
+                }
             });
         }
 

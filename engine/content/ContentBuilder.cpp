@@ -94,6 +94,11 @@ void ContentLoader::Builder::AfterResolve(std::function<void()> action) {
     NoteWork();
 }
 
+void ContentLoader::Builder::UseSprite(const std::string& name) {
+    if (name.empty()) return;
+    if (const std::string& problem = loader_.SpriteProblem(name); !problem.empty()) Fail(problem);
+}
+
 void ContentLoader::Builder::Defer(std::string refText, RefRequest request) {
     if (!holder_) Fail("a data asset cannot refer to objects; got \"" + refText + "\"");
     pending_.push_back({file_, path_, std::move(refText), holder_, scopeRoot_, sceneRoots_, std::move(request), slot_});

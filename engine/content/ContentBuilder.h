@@ -71,6 +71,7 @@ public:
     DataAsset* Asset(const std::string& file) override;
     TemplateRef Template(const std::string& file) override;
     void AfterResolve(std::function<void()> action) override;
+    void UseSprite(const std::string& name) override;
 
 protected:
     void Defer(std::string refText, RefRequest request) override;

@@ -15,6 +15,7 @@
 #include "engine/content/ContentBuilder.h"
 #include "engine/content/EngineMethods.h"
 #include "engine/content/Layers.h"
+#include "engine/content/SpriteNames.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
@@ -54,6 +55,12 @@ ContentLoader::ContentLoader(std::filesystem::path root, const ComponentRegistry
 }
 
 ContentLoader::~ContentLoader() = default;
+
+const std::string& ContentLoader::SpriteProblem(const std::string& name) {
+    auto it = spriteProblems_.find(name);
+    if (it == spriteProblems_.end()) it = spriteProblems_.emplace(name, SpriteNames::Problem(root_, name)).first;
+    return it->second;
+}
 
 std::string ContentLoader::Normalize(const std::string& file) const {
     std::filesystem::path p(file);

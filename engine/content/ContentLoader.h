@@ -57,6 +57,9 @@ public:
     void InstallSceneLoader(World& world);
     static std::string SceneFile(const std::string& sceneName) { return "scenes/" + sceneName + ".json"; }
 
+    // Why content cannot use this sprite name, or "" when sprites/<name>.svg is there.
+    const std::string& SpriteProblem(const std::string& name);
+
     // Loads every .json file under the root and returns every problem found.
     std::vector<ContentProblem> CheckAll();
 
@@ -81,6 +84,7 @@ private:
     std::map<std::string, nlohmann::json> documents_;
     std::map<std::string, std::unique_ptr<GameObject>> templates_;
     std::map<std::string, std::unique_ptr<DataAsset>> assets_;
+    std::map<std::string, std::string> spriteProblems_;  // by name, looked up once
     Session* session_ = nullptr;
 };
 

@@ -63,6 +63,10 @@ public:
     virtual TemplateRef Template(const std::string& file) = 0;
     // Runs once every reference of the tree is resolved (property setters).
     virtual void AfterResolve(std::function<void()> action) = 0;
+    // A sprite name read into a field: the loader checks that the content
+    // provides it (sprites/<name>.svg) and fails at the current path if not.
+    // "" means no sprite. Readers without a content folder accept any name.
+    virtual void UseSprite(const std::string& name) { (void)name; }
 
     void ReadRecord(const nlohmann::json& value, void* record, std::type_index type);
     long long ReadEnum(const nlohmann::json& value, std::type_index type);

@@ -3,6 +3,7 @@
 // over it while interactable. The authored bindings run first, in their
 // order, then the handlers added from code, in theirs.
 #include <functional>
+#include <string>
 
 #include "engine/content/Binding.h"
 #include "engine/event/Event.h"
@@ -16,6 +17,8 @@ public:
     // Authored.
     bool interactable = true;
     CallbackList onClick;
+    // The sprite the button's image shows while pressed; none: the image darkens.
+    std::string pressedSprite;
 
     // Code handlers of a click, and of the press going down and up.
     Event<> clickListeners;

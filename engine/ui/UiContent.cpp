@@ -53,7 +53,7 @@ void RegisterUiContent(ComponentRegistry& registry) {
     registry.Record<Graphic>("Graphic").Field("color", &Graphic::color).Field("raycastTarget", &Graphic::raycastTarget);
     registry.Component<Image>("Image")
         .Inherit<Graphic>()
-        .Field("sprite", &Image::sprite)
+        .Sprite("sprite", &Image::sprite)
         .Field("texture", &Image::texture)
         .Field("imageType", &Image::imageType)
         .Field("fillMethod", &Image::fillMethod)
@@ -66,8 +66,15 @@ void RegisterUiContent(ComponentRegistry& registry) {
         .Field("text", &Text::text)
         .Field("fontSize", &Text::fontSize)
         .Field("alignment", &Text::alignment)
-        .Field("wordWrap", &Text::wordWrap);
-    registry.Component<Button>("Button").Field("interactable", &Button::interactable).Field("onClick", &Button::onClick);
+        .Field("wordWrap", &Text::wordWrap)
+        .Field("outlineColor", &Text::outlineColor)
+        .Field("outlineWidth", &Text::outlineWidth)
+        .Field("shadowColor", &Text::shadowColor)
+        .Field("shadowOffset", &Text::shadowOffset);
+    registry.Component<Button>("Button")
+        .Field("interactable", &Button::interactable)
+        .Field("onClick", &Button::onClick)
+        .Sprite("pressedSprite", &Button::pressedSprite);
     registry.Component<FloatingJoystick>("FloatingJoystick")
         .Field("background", &FloatingJoystick::background)
         .Field("handle", &FloatingJoystick::handle)

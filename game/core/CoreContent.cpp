@@ -70,8 +70,8 @@ void RegisterCoreContent(engine::ComponentRegistry& registry) {
         .Field("prioText", &MapPrioNo::prioText);
 
     registry.Component<SettingsManager>("SettingsManager")
-        .Field("offSprite", &SettingsManager::offSprite)
-        .Field("onSprite", &SettingsManager::onSprite)
+        .Sprite("offSprite", &SettingsManager::offSprite)
+        .Sprite("onSprite", &SettingsManager::onSprite)
         .Field("soundIcon", &SettingsManager::soundIcon)
         .Field("soundButton", &SettingsManager::soundButton)
         .Field("vibrateIcon", &SettingsManager::vibrateIcon)

@@ -33,9 +33,17 @@ TEST(ContentCheckCommandTest, DemoParkIsCleanAndABrokenCopyIsReported) {
         std::ofstream level(copy / "levels" / "Level1.json", std::ios::trunc);
         level << "{\"name\": \"Level1\", \"components\": [{\"type\": \"Level\", \"levelStartPos\": \"north\"}]}\n";
     }
+    // A sprite the content does not have, and a sprite file that does not say its size.
+    fs::remove(copy / "sprites" / "toggle_off.svg");
+    { std::ofstream(copy / "sprites" / "broken.svg") << "<svg xmlns=\"http://www.w3.org/2000/svg\">\n</svg>\n"; }
     auto [badCode, badOut] = RunCheck("'" + copy.string() + "'");
     EXPECT_EQ(badCode, 1) << badOut;
     EXPECT_NE(badOut.find("levels/Level1.json: /components/0/levelStartPos"), std::string::npos) << badOut;
+    EXPECT_NE(badOut.find("templates/core/SettingsPanel.json: /children/0/components/2/offSprite: no sprite \"toggle_off\""),
+              std::string::npos)
+        << badOut;
+    EXPECT_NE(badOut.find("sprites/broken.svg: line 1: the <svg> element needs width and height or a viewBox"), std::string::npos)
+        << badOut;
 
     auto [missingCode, missingOut] = RunCheck("'" + (copy / "nowhere").string() + "'");
     EXPECT_EQ(missingCode, 1) << missingOut;

@@ -1,13 +1,20 @@
 // The interface as the renderer is given it.
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
 #include <gtest/gtest.h>
 
 #include "app/desktop/CanvasCollector.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/SpriteCatalog.h"
 #include "engine/ui/Text.h"
 
 using namespace app::desktop;
@@ -118,4 +125,67 @@ TEST_F(DesktopCanvas, APressedButtonDarkensAndOverlaysDrawOverWorldPanels) {
     ASSERT_EQ(roots.size(), 2u);
     EXPECT_EQ(roots[0], canvas);
     EXPECT_EQ(roots[1], top);
+}
+
+// Images with sprites: the catalog gives the aspect a kept-aspect image fits,
+// the borders a sliced one cuts at (in canvas units, so scaled to the
+// screen), and a pressed button its pressed picture.
+TEST_F(DesktopCanvas, SpritesGiveImagesTheirAspectBordersAndPressedPicture) {
+    auto root = std::filesystem::temp_directory_path() / ("collector-sprites-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(root / "sprites");
+    std::ofstream(root / "sprites/coin.svg") << R"(<svg width="64" height="32"/>)";
+    std::ofstream(root / "sprites/panel.svg") << R"(<svg width="96" height="96" data-slice="30"/>)";
+    std::ofstream(root / "sprites/panel_down.svg") << R"(<svg width="96" height="96" data-slice="30"/>)";
+    world.GetSystem<engine::SpriteCatalog>().Load(root);
+    std::filesystem::remove_all(root);
+
+    auto* coin = Box("Coin", {0, 0}, {100, 100})->AddComponent<engine::Image>();
+    coin->sprite = "coin";
+    coin->preserveAspect = true;
+    auto* panelObject = Box("Panel", {150, 0}, {200, 100});
+    auto* panel = panelObject->AddComponent<engine::Image>();
+    panel->sprite = "panel";
+    panel->imageType = engine::ImageType::Sliced;
+    panelObject->AddComponent<engine::Button>()->pressedSprite = "panel_down";
+    auto* missing = Box("Missing", {0, 200}, {50, 50})->AddComponent<engine::Image>();
+    missing->sprite = "nowhere";
+
+    auto items = Collect();
+    ASSERT_EQ(items.size(), 3u);
+    EXPECT_EQ(items[0].sprite, "coin");
+    EXPECT_EQ(items[0].min, glm::vec2(0, 300 - 75)) << "a 2:1 coin centred in its square";
+    EXPECT_EQ(items[0].max, glm::vec2(100, 300 - 25));
+    EXPECT_FLOAT_EQ(items[0].rasterPixels, 100.0f);
+    EXPECT_TRUE(items[1].sliced);
+    EXPECT_EQ(items[1].borderPixels, glm::vec4(30));
+    EXPECT_FLOAT_EQ(items[1].borderShare.x, 30.0f / 96.0f);
+    EXPECT_EQ(items[2].sprite, "") << "a name the catalog lacks draws as its rectangle";
+
+    // On a canvas scaled to twice the size the borders double with it.
+    auto* scaler = canvas->gameObject().AddComponent<engine::CanvasScaler>();
+    scaler->uiScaleMode = engine::UiScaleMode::ConstantPixelSize;
+    scaler->scaleFactor = 2.0f;
+    items = Collect();
+    EXPECT_EQ(items[1].borderPixels, glm::vec4(60));
+
+    // The panel now starts 300 px from the left.
+    world.GetSystem<engine::EventSystem>().PointerDown(0, {350, 100});
+    items = Collect();
+    EXPECT_EQ(items[1].sprite, "panel_down");
+    EXPECT_FLOAT_EQ(items[1].color.r, 1.0f) << "a pressed picture replaces the darkening";
+    world.GetSystem<engine::EventSystem>().PointerUp(0, {350, 100});
+}
+
+TEST_F(DesktopCanvas, TextEffectsAreScaledToTheScreen) {
+    auto* text = Box("Cash", {0, 0}, {200, 50})->AddComponent<engine::Text>();
+    text->text = "120";
+    text->outlineWidth = 3;
+    text->shadowOffset = {2, -4};
+    auto* scaler = canvas->gameObject().AddComponent<engine::CanvasScaler>();
+    scaler->uiScaleMode = engine::UiScaleMode::ConstantPixelSize;
+    scaler->scaleFactor = 2.0f;
+    auto items = Collect();
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_FLOAT_EQ(items[0].outlinePixels, 6.0f);
+    EXPECT_EQ(items[0].shadowPixels, glm::vec2(4, 8)) << "canvas y runs up, the screen's down";
 }

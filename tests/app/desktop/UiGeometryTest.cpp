@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <stdexcept>
 
 #include <gtest/gtest.h>
@@ -137,6 +138,112 @@ TEST(DesktopUiGeometry, RadialFillStartsAtItsOrigin) {
         EXPECT_LE(v.position.x, 200.0f + 1e-3f);
         EXPECT_GE(v.position.y, 150.0f - 1e-3f);
     }
+}
+
+// A 96 x 96 sprite with 30-unit borders, drawn where borders are 30 px.
+UiDraw Sliced(glm::vec2 min, glm::vec2 max) {
+    UiDraw d;
+    d.min = min;
+    d.max = max;
+    d.sprite = "panel";
+    d.sliced = true;
+    d.spriteSize = {96, 96};
+    d.borderPixels = {30, 30, 30, 30};
+    d.borderShare = glm::vec4(30.0f / 96.0f);
+    d.page = 0;
+    d.uvMin = {0.0f, 0.0f};
+    d.uvMax = {0.5f, 0.5f};
+    return d;
+}
+
+// The nine cells' corners: distinct x and y positions of the quads.
+std::vector<float> Cuts(const std::vector<UiVertex>& v, bool x) {
+    std::vector<float> out;
+    for (const auto& vertex : v) {
+        float value = x ? vertex.position.x : vertex.position.y;
+        if (std::none_of(out.begin(), out.end(), [&](float o) { return std::abs(o - value) < 1e-3f; })) out.push_back(value);
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+TEST(DesktopUiGeometry, ASlicedSpriteKeepsItsCornersAtEverySize) {
+    for (glm::vec2 size : {glm::vec2(100, 80), glm::vec2(400, 300)}) {
+        UiGeometry g(Font());
+        g.Add(Sliced({10, 10}, glm::vec2(10, 10) + size));
+        ASSERT_EQ(g.Vertices().size(), 9u * 6u);
+        auto xs = Cuts(g.Vertices(), true), ys = Cuts(g.Vertices(), false);
+        ASSERT_EQ(xs.size(), 4u);
+        EXPECT_FLOAT_EQ(xs[1] - xs[0], 30.0f);
+        EXPECT_FLOAT_EQ(xs[3] - xs[2], 30.0f);
+        EXPECT_FLOAT_EQ(ys[1] - ys[0], 30.0f);
+        // The corner cell samples the sprite's corner, whatever the box's size.
+        const UiVertex& first = g.Vertices()[0];
+        EXPECT_EQ(first.textured, 2.0f);
+        EXPECT_EQ(first.uv, glm::vec2(0, 0));
+        EXPECT_FLOAT_EQ(g.Vertices()[2].uv.x, 0.5f * 30.0f / 96.0f);
+        ASSERT_EQ(g.Batches().size(), 1u);
+        EXPECT_EQ(g.Batches()[0].page, 0);
+    }
+    // Narrower than both borders: they shrink to share the width, nothing folds over.
+    UiGeometry narrow(Font());
+    narrow.Add(Sliced({0, 0}, {40, 200}));
+    auto xs = Cuts(narrow.Vertices(), true);
+    EXPECT_FLOAT_EQ(xs.front(), 0.0f);
+    EXPECT_FLOAT_EQ(xs.back(), 40.0f);
+    for (size_t i = 0; i + 2 < narrow.Vertices().size(); i += 3)
+        for (int k = 0; k < 3; ++k) EXPECT_LE(narrow.Vertices()[i + k].position.x, 40.0f);
+    EXPECT_NEAR(Area(narrow.Vertices()), 40.0f * 200.0f, 0.5f);
+}
+
+TEST(DesktopUiGeometry, AFilledSpriteShowsTheMatchingPartOfThePicture) {
+    UiDraw d = Filled(FillKind::Horizontal, 0.5f);
+    d.sprite = "bar";
+    d.page = 1;
+    d.uvMin = {0.25f, 0.5f};
+    d.uvMax = {0.75f, 1.0f};
+    UiGeometry g(Font());
+    g.Add(d);
+    float maxU = 0.0f;
+    for (const auto& v : g.Vertices()) {
+        EXPECT_EQ(v.textured, 2.0f);
+        maxU = std::max(maxU, v.uv.x);
+        EXPECT_GE(v.uv.y, 0.5f);
+    }
+    EXPECT_FLOAT_EQ(maxU, 0.5f) << "half the bar shows half the picture";
+    // Sprites on other pages, text and plain rectangles batch as they must.
+    d.page = 2;
+    g.Add(d);
+    UiDraw plain = Filled(FillKind::None, 1.0f);
+    g.Add(plain);
+    d.page = 2;
+    g.Add(d);
+    ASSERT_EQ(g.Batches().size(), 2u);
+    EXPECT_EQ(g.Batches()[0].page, 1);
+    EXPECT_EQ(g.Batches()[1].page, 2);
+    EXPECT_EQ(g.Batches()[0].count + g.Batches()[1].count, g.Vertices().size());
+}
+
+TEST(DesktopUiGeometry, OutlineAndShadowDrawUnderTheText) {
+    UiDraw d = TextItem("Hi", TextAlign::Center, TextVerticalAlign::Middle);
+    UiGeometry plain(Font());
+    plain.Add(d);
+    d.outlinePixels = 3.0f;
+    d.outlineColor = {0, 0, 0, 1};
+    d.shadowPixels = {0.0f, 6.0f};
+    d.shadowColor = {0, 0, 0, 0.5f};
+    UiGeometry effects(Font());
+    effects.Add(d);
+    const size_t glyphs = plain.Vertices().size();
+    ASSERT_EQ(effects.Vertices().size(), glyphs * (1 + 8 + 1));
+    // The shadow first, 6 px lower, then the rim, then the text on top in its own colour.
+    EXPECT_FLOAT_EQ(effects.Vertices()[0].position.y, plain.Vertices()[0].position.y + 6.0f);
+    EXPECT_FLOAT_EQ(effects.Vertices()[0].color.a, 0.5f);
+    const glm::vec4 e = Extent(effects.Vertices()), p = Extent(plain.Vertices());
+    EXPECT_NEAR(e.x, p.x - 3.0f, 0.01f);
+    EXPECT_NEAR(e.z, p.z + 3.0f, 0.01f);
+    for (size_t i = effects.Vertices().size() - glyphs; i < effects.Vertices().size(); ++i)
+        EXPECT_EQ(effects.Vertices()[i].color, d.color);
 }
 
 TEST(DesktopFontAtlas, MeasuresLinesAndFallsBack) {

@@ -20,6 +20,9 @@ class UiContentTest : public UiScene {
 protected:
     UiContentTest() : root(std::filesystem::temp_directory_path() / ("ui-content-" + std::to_string(getpid()))) {
         std::filesystem::create_directories(root / "templates");
+        std::filesystem::create_directories(root / "sprites");
+        for (const char* name : {"bar", "button", "button_down"})
+            Write(std::string("sprites/") + name + ".svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="32" height="8"/>)");
         RegisterRenderContent(registry);
         RegisterUiContent(registry);
         RegisterUiContent(registry);  // a second call changes nothing
@@ -73,6 +76,51 @@ TEST_F(UiContentTest, AuthoredInterfaceLaysOutAndClicks) {
     auto* close = hud->transform().Find("Close")->gameObject().GetComponent<RectTransform>();
     EXPECT_TRUE(events().Tap(*close));
     EXPECT_FALSE(bar->gameObject().activeSelf());
+}
+
+TEST_F(UiContentTest, TextEffectsAndAPressedPictureAreAuthored) {
+    Write("templates/Label.json", R"({"name": "Label", "components": [{"type": "RectTransform"},
+        {"type": "Text", "text": "12", "outlineWidth": 3, "outlineColor": "#102030", "shadowOffset": [2, -4], "shadowColor": [0, 0, 0, 0.5]},
+        {"type": "Image", "sprite": "button"}, {"type": "Button", "pressedSprite": "button_down"}]})");
+    ContentLoader loader(root, registry);
+    GameObject* label = world.Instantiate(*loader.LoadTemplate("templates/Label.json"));
+    auto* text = label->GetComponent<Text>();
+    EXPECT_FLOAT_EQ(text->outlineWidth, 3.0f);
+    EXPECT_FLOAT_EQ(text->outlineColor.b, 0x30 / 255.0f);
+    EXPECT_EQ(text->shadowOffset, glm::vec2(2, -4));
+    EXPECT_EQ(label->GetComponent<Button>()->pressedSprite, "button_down");
+}
+
+// Sprite names are the files of sprites/: a name none provides, or one that
+// is not a plain name, fails the load where it is written.
+TEST_F(UiContentTest, ASpriteNoFileProvidesIsALoadErrorAtItsPath) {
+    struct Case {
+        const char* components;
+        const char* path;
+        const char* says;
+    } cases[] = {
+        {R"({"type": "Image", "sprite": "coin"})", "/components/1/sprite", "sprites/coin.svg"},
+        {R"({"type": "Image", "sprite": "../templates/Bad"})", "/components/1/sprite", "letters, digits"},
+        {R"({"type": "Image", "sprite": "bar"}, {"type": "Button", "pressedSprite": "bar_down"})", "/components/2/pressedSprite",
+         "no sprite \"bar_down\""},
+    };
+    for (const auto& c : cases) {
+        Write("templates/Bad.json", std::string(R"({"name": "Bad", "components": [{"type": "RectTransform"}, )") + c.components + "]}");
+        ContentLoader loader(root, registry);
+        try {
+            loader.LoadTemplate("templates/Bad.json");
+            ADD_FAILURE() << c.components << " loaded";
+        } catch (const ContentError& e) {
+            ASSERT_EQ(e.problems().size(), 1u) << e.what();
+            EXPECT_EQ(e.problems()[0].file, "templates/Bad.json");
+            EXPECT_EQ(e.problems()[0].jsonPath, c.path);
+            EXPECT_NE(e.problems()[0].message.find(c.says), std::string::npos) << e.problems()[0].message;
+        }
+    }
+    // No sprite at all is fine.
+    Write("templates/Plain.json", R"({"name": "Plain", "components": [{"type": "RectTransform"}, {"type": "Image", "sprite": ""}]})");
+    ContentLoader loader(root, registry);
+    EXPECT_NO_THROW(loader.LoadTemplate("templates/Plain.json"));
 }
 
 TEST_F(UiContentTest, UnknownEnumNameIsALoadError) {

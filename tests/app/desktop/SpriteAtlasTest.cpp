@@ -1,0 +1,119 @@
+// The sprite atlas: sizes in steps, packing without overlap, failures once,
+// a full atlas starting afresh on the next frame, and the real rasteriser.
+#include <filesystem>
+#include <fstream>
+#include <map>
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "app/desktop/SpriteAtlas.h"
+#include "engine/base/Log.h"
+
+using namespace app::desktop;
+
+namespace {
+
+struct AtlasFixture : ::testing::Test {
+    std::filesystem::path root = std::filesystem::temp_directory_path() / ("sprite-atlas-" + std::to_string(getpid()));
+    engine::SpriteCatalog catalog;
+    std::map<std::string, int> drawn;  // rasterisations by sprite
+
+    AtlasFixture() {
+        std::filesystem::create_directories(root / "sprites");
+        std::ofstream(root / "sprites/square.svg") << R"(<svg width="64" height="64"/>)";
+        std::ofstream(root / "sprites/wide.svg") << R"(<svg width="128" height="32"/>)";
+        std::ofstream(root / "sprites/broken.svg") << R"(<svg width="64" height="64"/>)";
+        catalog.Load(root);
+    }
+    ~AtlasFixture() override { std::filesystem::remove_all(root); }
+
+    // A solid picture, or a failure for "broken".
+    SpriteAtlas::Rasterize Fake() {
+        return [this](const engine::SpriteInfo& info, int w, int h) {
+            ++drawn[info.name];
+            if (info.name == "broken") throw std::runtime_error("cannot draw");
+            app::sprites::Raster r;
+            r.width = w;
+            r.height = h;
+            r.rgba.assign(static_cast<size_t>(w * h * 4), 255);
+            return r;
+        };
+    }
+};
+
+TEST_F(AtlasFixture, SizesComeInStepsAndAreNeverSmallerThanAsked) {
+    SpriteAtlas atlas(catalog, 256, 1, Fake());
+    EXPECT_EQ(atlas.Step(0), 8);
+    EXPECT_EQ(atlas.Step(64), 64);
+    EXPECT_EQ(atlas.Step(65), 91);
+    EXPECT_EQ(atlas.Step(100), 128);
+    for (float px : {9.0f, 33.0f, 47.5f, 70.0f, 200.0f}) {
+        EXPECT_GE(atlas.Step(px), px);
+        EXPECT_LE(atlas.Step(px), px * 1.42f + 1.0f);
+    }
+    EXPECT_EQ(atlas.Step(10000), 252) << "capped to a page less its padding";
+}
+
+TEST_F(AtlasFixture, ASpriteIsDrawnOncePerStepAndPackedApart) {
+    SpriteAtlas atlas(catalog, 256, 2, Fake());
+    SpriteRegion a = atlas.Get("square", 60), b = atlas.Get("square", 62), wide = atlas.Get("wide", 100);
+    EXPECT_EQ(drawn["square"], 1) << "60 and 62 px share the 64 px step";
+    EXPECT_EQ(a.uvMin, b.uvMin);
+    EXPECT_EQ(a.pixels, glm::ivec2(64, 64));
+    EXPECT_EQ(wide.pixels, glm::ivec2(128, 32)) << "the longer side takes the step, the aspect stays";
+    const bool apart = wide.uvMin.x >= a.uvMax.x || wide.uvMin.y >= a.uvMax.y;
+    EXPECT_TRUE(apart);
+    ASSERT_EQ(atlas.pages().size(), 1u);
+    EXPECT_GT(atlas.pages()[0].dirtyMax, atlas.pages()[0].dirtyMin) << "new rows wait for upload";
+    atlas.MarkUploaded(0);
+    atlas.Get("square", 60);
+    EXPECT_EQ(atlas.pages()[0].dirtyMax, atlas.pages()[0].dirtyMin) << "nothing new, nothing to upload";
+}
+
+TEST_F(AtlasFixture, UnknownAndBrokenSpritesDrawPlainAndAreTriedOnce) {
+    engine::LogCapture capture;
+    SpriteAtlas atlas(catalog, 256, 1, Fake());
+    EXPECT_EQ(atlas.Get("nowhere", 64).page, -1);
+    EXPECT_EQ(atlas.Get("broken", 64).page, -1);
+    EXPECT_EQ(atlas.Get("broken", 128).page, -1);
+    EXPECT_EQ(drawn["broken"], 1);
+    EXPECT_EQ(capture.Texts(engine::LogLevel::Error).size(), 1u);
+}
+
+TEST_F(AtlasFixture, AFullAtlasStartsAfreshOnTheNextFrame) {
+    SpriteAtlas atlas(catalog, 256, 1, Fake());
+    // Two 252 px squares cannot share one 256 px page: the second opens a page past the limit.
+    EXPECT_EQ(atlas.Get("square", 250).page, 0);
+    EXPECT_EQ(atlas.Get("wide", 250).page, 1) << "this frame still draws";
+    atlas.BeginFrame();
+    EXPECT_EQ(atlas.pages().size(), 0u);
+    EXPECT_EQ(atlas.rasterCount(), 0u);
+    EXPECT_EQ(atlas.Get("wide", 250).page, 0);
+}
+
+TEST(SvgRasterizer, DrawsTheSvgPremultipliedAndNamesABadFile) {
+    auto file = std::filesystem::temp_directory_path() / ("raster-" + std::to_string(getpid()) + ".svg");
+    std::ofstream(file) << R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10" viewBox="0 0 10 10">)"
+                           R"(<rect x="0" y="0" width="5" height="10" fill="#FF0000" fill-opacity="0.5"/></svg>)";
+    app::sprites::Raster r = app::sprites::SvgRasterizer::Render(file, 20, 20);
+    ASSERT_EQ(r.width, 20);
+    const uint8_t* left = r.At(4, 10);
+    EXPECT_NEAR(left[0], 128, 2) << "red, premultiplied by half";
+    EXPECT_EQ(left[1], 0);
+    EXPECT_NEAR(left[3], 128, 2);
+    EXPECT_EQ(r.At(15, 10)[3], 0) << "the right half is clear";
+    EXPECT_NEAR(app::sprites::SvgRasterizer::Unpremultiplied(r).At(4, 10)[0], 255, 2);
+
+    std::ofstream(file, std::ios::trunc) << "<svg width=";
+    try {
+        app::sprites::SvgRasterizer::Render(file, 20, 20);
+        ADD_FAILURE() << "a broken file drew";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find(file.string()), std::string::npos) << e.what();
+    }
+    EXPECT_THROW(app::sprites::SvgRasterizer::Render(file, 0, 20), std::runtime_error);
+    std::filesystem::remove(file);
+}
+
+}  // namespace
