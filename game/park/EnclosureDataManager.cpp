@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/base/Log.h"
+#include "engine/base/StateReport.h"
 #include "engine/scene/GameObject.h"
 #include "engine/serial/RecordCodec.h"
 #include "game/core/SavingLoadingManager.h"
@@ -11,6 +12,20 @@
 namespace game {
 namespace {
 engine::Ref<EnclosureDataManager> instance;
+const EnclosureDataManager* reporter = nullptr;  // whose "enclosureData" section the dump shows
+
+void StopReporting(const EnclosureDataManager* manager) {
+    if (reporter != manager) return;
+    reporter = nullptr;
+    engine::StateReport::Remove("enclosureData");
+}
+}  // namespace
+
+// A world torn down without lifecycle calls must leave neither the purchase
+// handler nor the dump behind.
+EnclosureDataManager::~EnclosureDataManager() {
+    OnDisable();
+    StopReporting(this);
 }
 
 EnclosureDataManager* EnclosureDataManager::Instance() { return instance.Get(); }
@@ -19,6 +34,8 @@ void EnclosureDataManager::Awake() {
     saveableEntity = gameObject().GetComponent<SaveableEntity>();
     instance = this;
     SpeciesGate::Register(this);
+    engine::StateReport::Set("enclosureData", [this] { return Report(); });
+    reporter = this;
     if (!purchaseData) engine::Log::Error("The enclosure data manager has no purchase data", this);
     auto* saves = SavingLoadingManager::Instance();
     if (!saves || !saveableEntity) return;
@@ -51,8 +68,17 @@ void EnclosureDataManager::CheckEnclosurePurchase(EnclosurePurchase* purchase) {
 
 void EnclosureDataManager::OnDestroy() {
     OnDisable();
-    if (instance.Get() == this) instance.Reset();
     SpeciesGate::Unregister(this);
+    StopReporting(this);
+    if (instance.Get() == this) instance.Reset();
+}
+
+nlohmann::json EnclosureDataManager::Report() const {
+    nlohmann::json list = nlohmann::json::array();
+    if (purchaseData)
+        for (const auto& data : purchaseData->enclosurePurchaseDatas)
+            list.push_back({{"type", DinosaurTypeName(data.type)}, {"isPurchased", data.IsPurchased()}});
+    return list;
 }
 
 bool EnclosureDataManager::IsPurchased(DinosaurType type) const { return purchaseData && purchaseData->IsPurchased(type); }

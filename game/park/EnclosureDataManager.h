@@ -7,6 +7,8 @@
 // array goes into the save system's memory map the moment a flag changes, so
 // leaving the level (the copy is destroyed) and entering it again restores the
 // latest flags, not the ones read from the file at start.
+#include <nlohmann/json.hpp>
+
 #include "engine/scene/Component.h"
 #include "engine/scene/Object.h"
 #include "game/core/DinosaurType.h"
@@ -40,10 +42,13 @@ public:
     // else throws.
     void RestoreState(const engine::nrbf::Value& state) override;
 
+    // [{type, isPurchased}] for the state dump.
+    nlohmann::json Report() const;
+
     EnclosureDataManager() = default;
     EnclosureDataManager(const EnclosureDataManager&) = default;
-    // A world torn down without lifecycle calls must not leave the handler behind.
-    ~EnclosureDataManager() override { OnDisable(); }
+    ~EnclosureDataManager() override;
+
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;

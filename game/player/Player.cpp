@@ -167,6 +167,12 @@ void Player::ResetUpgrades(int) {
 
 void Player::ClosePlayer() { ForgetTargets(); }
 
+nlohmann::json Player::Report() const {
+    nlohmann::json j = {{"damage", attackDamage}, {"interval", timeBetweenAttacks}, {"target", nullptr}};
+    if (ICharmTarget* dino = target.Get()) j["target"] = dino->CharmObject().name();
+    return j;
+}
+
 void Player::OnTriggerEnter(engine::Collider& other) {
     if (!other.gameObject().CompareTag("Enclosure") || !teamManager) return;
     auto* receiver = other.gameObject().GetComponentInParent<IFollowerReceiver>(true);

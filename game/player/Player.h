@@ -7,6 +7,8 @@
 // loaded.
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/render/ParticleSystem.h"
 #include "engine/scene/Component.h"
 #include "game/core/InterfaceRef.h"
@@ -57,6 +59,8 @@ public:
     void ResetUpgrades(int level);
     // The world map opens: the level and its dinosaurs go.
     void ClosePlayer();
+    // {damage, interval, target: name or null} for the state dump.
+    nlohmann::json Report() const;
 
     Player() = default;
     Player(const Player&) = default;

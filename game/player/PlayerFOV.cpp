@@ -161,6 +161,13 @@ void PlayerFOV::FindVisibleTargets() {
     if (!visibleTargets.empty()) OnSeeEnemy.Invoke(visibleTargets);
 }
 
+nlohmann::json PlayerFOV::Report() const {
+    nlohmann::json visible = nlohmann::json::array();
+    for (const auto& t : visibleTargets)
+        if (t) visible.push_back(t->name());
+    return {{"viewRadius", viewRadius}, {"viewAngle", viewAngle}, {"visible", visible}};
+}
+
 int PlayerFOV::StepCount() const {
     float rays = viewAngle * meshResolution;
     if (!std::isfinite(rays)) return 0;

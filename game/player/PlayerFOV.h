@@ -13,6 +13,7 @@
 #include <vector>
 
 #include <glm/glm.hpp>
+#include <nlohmann/json.hpp>
 
 #include "engine/event/Event.h"
 #include "engine/physics/Collider.h"
@@ -85,6 +86,8 @@ public:
     int StepCount() const;
     // The body's heading in degrees.
     float BodyHeading() const;
+    // {viewRadius, viewAngle, visible: names} for the state dump.
+    nlohmann::json Report() const;
 
     PlayerFOV() = default;
     PlayerFOV(const PlayerFOV&) = default;

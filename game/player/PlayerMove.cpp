@@ -15,6 +15,8 @@
 #include "engine/ui/FloatingJoystick.h"
 #include "game/core/BusSystem.h"
 #include "game/core/LevelManager.h"
+#include "game/player/Player.h"
+#include "game/player/PlayerFOV.h"
 #include "game/core/PlayerData.h"
 #include "game/core/PreferenceKeys.h"
 #include "game/core/Vibration.h"
@@ -73,6 +75,8 @@ void PlayerMove::Awake() {
         j["stack"] = {{"count", playerStack ? playerStack->Count() : 0},
                       {"capacity", playerStack ? playerStack->maxAllowedStackCount : 0}};
         if (FollowObject* rig = FollowObject::instance) j["camera"] = rig->Report();
+        if (auto* fov = GetComponent<PlayerFOV>()) j["fov"] = fov->Report();
+        if (auto* player = GetComponent<Player>()) j["attack"] = player->Report();
         return j;
     });
 }

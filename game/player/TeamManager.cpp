@@ -1,24 +1,50 @@
 #include "game/player/TeamManager.h"
 
+#include "engine/base/StateReport.h"
 #include "game/core/BusSystem.h"
 #include "game/player/UpgradeEvents.h"
 
 namespace game {
 namespace {
 engine::Ref<TeamManager> instance_;
+const TeamManager* reporter = nullptr;  // whose "team" section the dump shows
+
+void StopReporting(const TeamManager* team) {
+    if (reporter != team) return;
+    reporter = nullptr;
+    engine::StateReport::Remove("team");
 }
+}  // namespace
 
 TeamManager* TeamManager::instance() { return instance_.Get(); }
 
-TeamManager::~TeamManager() { UpgradeEvents::OnFollowerUpgrade.Remove(this, &TeamManager::UpgradeFollowerCount); }
+// A world goes without lifecycle calls; the static hooks must not outlive us.
+TeamManager::~TeamManager() {
+    UpgradeEvents::OnFollowerUpgrade.Remove(this, &TeamManager::UpgradeFollowerCount);
+    StopReporting(this);
+}
 
 void TeamManager::Awake() {
     instance_ = this;
     maxTeamNumberInit = maxTeamNumber;
+    engine::StateReport::Set("team", [this] { return Report(); });
+    reporter = this;
 }
 
 void TeamManager::OnDestroy() {
+    StopReporting(this);
     if (instance_.Get() == this) instance_.Reset();
+}
+
+nlohmann::json TeamManager::Report() const {
+    nlohmann::json list = nlohmann::json::array();
+    for (const auto& follower : followers)
+        if (ICharmTarget* dino = follower.Get())
+            list.push_back({{"name", dino->CharmObject().name()}, {"type", DinosaurTypeName(dino->CharmType())}});
+    return {{"count", static_cast<int>(currentTeamNumber)},
+            {"max", static_cast<int>(maxTeamNumber)},
+            {"full", !CheckTeamCount()},
+            {"followers", list}};
 }
 
 void TeamManager::OnEnable() {
@@ -29,7 +55,7 @@ void TeamManager::OnEnable() {
 // The bus may be created after this component was first enabled.
 void TeamManager::Start() {
     Subscribe();
-    Report();
+    ReportCount();
 }
 
 void TeamManager::OnDisable() {
@@ -57,7 +83,7 @@ void TeamManager::Unsubscribe() {
 
 void TeamManager::OnLevelLoad(int) { ClearTeam(); }
 
-void TeamManager::Report() {
+void TeamManager::ReportCount() {
     OnFollowerTextUpdate.Invoke(static_cast<int>(currentTeamNumber), static_cast<int>(maxTeamNumber));
 }
 
@@ -66,7 +92,7 @@ void TeamManager::AddTeam(ICharmTarget& dino) {
     followers.emplace_back(&dino);
     currentTeamNumber = static_cast<float>(followers.size());
     if (!(maxTeamNumber > currentTeamNumber)) TurnOnOffMaxImage(true);
-    Report();
+    ReportCount();
     dino.JoinTeam();
 }
 
@@ -82,14 +108,14 @@ std::vector<ICharmTarget*> TeamManager::GetDinosaurs(DinosaurType dinoType) {
     followers = std::move(kept);
     currentTeamNumber = static_cast<float>(followers.size());
     TurnOnOffMaxImage(!CheckTeamCount());
-    Report();
+    ReportCount();
     return taken;
 }
 
 void TeamManager::UpgradeFollowerCount(float amount) {
     maxTeamNumber += amount;
     if (currentTeamNumber < maxTeamNumber) TurnOnOffMaxImage(false);
-    Report();
+    ReportCount();
 }
 
 void TeamManager::TurnOnOffMaxImage(bool onOff) {
@@ -99,14 +125,14 @@ void TeamManager::TurnOnOffMaxImage(bool onOff) {
 void TeamManager::ResetUpgrades() {
     maxTeamNumber = maxTeamNumberInit;
     TurnOnOffMaxImage(!CheckTeamCount());
-    Report();
+    ReportCount();
 }
 
 void TeamManager::ClearTeam() {
     followers.clear();
     currentTeamNumber = 0.0f;
     TurnOnOffMaxImage(!CheckTeamCount());
-    Report();
+    ReportCount();
 }
 
 }  // namespace game

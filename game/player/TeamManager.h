@@ -6,6 +6,8 @@
 // Followers live in the level copy, so the team is emptied whenever a level is
 // loaded or the world map opens; the report then says 0 of the maximum.
 #include <string>
+
+#include <nlohmann/json.hpp>
 #include <vector>
 
 #include "engine/event/Event.h"
@@ -45,6 +47,8 @@ public:
     void ResetUpgrades();
     // Forgets every follower (they went with the level copy) and reports 0.
     void ClearTeam();
+    // {count, max, full, followers: [{name, type}]} for the state dump.
+    nlohmann::json Report() const;
 
     TeamManager() = default;
     TeamManager(const TeamManager&) = default;
@@ -58,7 +62,7 @@ public:
     std::string TypeName() const override { return "TeamManager"; }
 
 private:
-    void Report();
+    void ReportCount();
     void OnLevelLoad(int level);
     void Subscribe();
     void Unsubscribe();
