@@ -180,7 +180,7 @@ void Dinosaur::Die() {
     if (isSpecialDino) MakeRidingDino();
 }
 
-// The tamed dinosaur joins the keeper's followers (which starts it following).
+// The tamed dinosaur joins the keeper's followers, which starts it following.
 void Dinosaur::JoinKeeperTeam() {
     if (TeamManager* team = TeamManager::instance()) team->AddTeam(*this);
 }
@@ -195,6 +195,7 @@ void Dinosaur::MarkTargeted() {
     if (UI) {
         UI->OpenTargetCircle(true);
         UI->OpenHealthBar(true);
+        if (UI->noCageShowing) UI->OpenNoCageIcon(false);
     }
     targeted = true;
     StopReplenishing();
@@ -206,19 +207,24 @@ void Dinosaur::UnmarkTargeted() {
         UI->OpenHealthBar(false);
     }
     targeted = false;
+    // Still in sight but no longer charmed: its partial charm drains.
+    if (!replenishing && currentHealth > 0.0f) StartReplenishing();
 }
 
 void Dinosaur::LoseSight() {
+    // Asked every physics step while it stays out of the cone: each part
+    // acts only when it changes something, so a steady step allocates nothing.
     if (UI) {
         UI->OpenTargetCircle(false);
-        UI->OpenNoCageIcon(false);
+        if (UI->noCageShowing) UI->OpenNoCageIcon(false);
     }
     targeted = false;
-    StartReplenishing();
+    if (!replenishing && currentHealth > 0.0f) StartReplenishing();
+    else if (currentHealth <= 0.0f && UI) UI->OpenHealthBar(false);
 }
 
 void Dinosaur::ShowNoCageIcon() {
-    if (UI) UI->OpenNoCageIcon(true);
+    if (UI && !UI->noCageShowing) UI->OpenNoCageIcon(true);
 }
 
 void Dinosaur::Tamed() {

@@ -1,5 +1,7 @@
 #include "game/dinosaurs/DinosaurBrain.h"
 
+#include "game/dinosaurs/FollowState.h"
+
 #include <algorithm>
 
 #include "engine/scene/World.h"
@@ -133,8 +135,7 @@ void DinosaurBrain::GoWander() { stateMachine.ChangeState(std::make_shared<Wande
 // behaviour: it stops where it is.
 void DinosaurBrain::GoFollow() {
     auto& make = FriendlyStates().follow;
-    stateMachine.ChangeState(make ? make(*this) : nullptr);
-    if (!make && agent && agent->isOnNavMesh()) agent->ResetPath();
+    stateMachine.ChangeState(make ? make(*this) : std::make_shared<FollowState>(*this));
 }
 
 void DinosaurBrain::GoWanderInCage(engine::Component* enclosure) {

@@ -48,7 +48,7 @@ public:
     // How the friendly states are made. `enclosure` is the one the dinosaur
     // lives in (the park's Enclosure), or null.
     struct FriendlyStateMakers {
-        // Following the keeper.
+        // Following the keeper (FollowState when not set).
         std::function<std::shared_ptr<IState>(DinosaurBrain&)> follow;
         // Strolling in an enclosure.
         std::function<std::shared_ptr<IState>(DinosaurBrain&, engine::Component* enclosure)> wanderInCage;

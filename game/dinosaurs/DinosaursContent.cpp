@@ -7,6 +7,7 @@
 #include "game/core/BindMethod.h"
 #include "game/core/DinosaurType.h"
 #include "game/dinosaurs/AIOnScreenHelper.h"
+#include "game/dinosaurs/AttackFX.h"
 #include "game/dinosaurs/CameraShake.h"
 #include "game/dinosaurs/DinoStep.h"
 #include "game/dinosaurs/Dinosaur.h"
@@ -89,6 +90,10 @@ void RegisterDinosaursContent(engine::ComponentRegistry& registry) {
         .Field("duration", &CameraShake::duration)
         .Field("strength", &CameraShake::strength)
         .Field("vibrato", &CameraShake::vibrato);
+
+    registry.Component<AttackFX>("AttackFX")
+        .Field("fxParticle", &AttackFX::fxParticle)
+        .Field("upgradeMats", &AttackFX::upgradeMats);
 
     BindMethod<Dinosaur>("Dinosaur.PlaySmokeFX", &Dinosaur::PlaySmokeFX);
     BindMethod<Dinosaur>("Dinosaur.CloseEyes", &Dinosaur::CloseEyes);
