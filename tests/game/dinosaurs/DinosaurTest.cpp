@@ -124,7 +124,7 @@ TEST_F(DinosaurTest, TheKeepersMarkingsShowAndHideTheInterfaceAndDrainOnLosingSi
     Run(1.0);
     raptor.dino->UnmarkTargeted();
     EXPECT_FALSE(raptor.dino->targeted);
-    EXPECT_FALSE(raptor.dino->replenishing);
+    EXPECT_TRUE(raptor.dino->replenishing) << "a dropped target drains even while it stays in sight";
     Run(0.5);
     EXPECT_FALSE(raptor.ui->targetImage->activeSelf());
     raptor.dino->MarkTargeted();
