@@ -6,6 +6,7 @@
 #include "app/meshes/DinoMeshes.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
+#include "engine/base/StateReport.h"
 #include "engine/platform/Analytics.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/FakeWallClock.h"
@@ -13,10 +14,31 @@
 #include "engine/platform/Preferences.h"
 #include "engine/platform/WallClock.h"
 #include "engine/render/Screen.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/SpriteCatalog.h"
 #include "game/core/SoundLibrary.h"
 
 namespace app {
+namespace {
+
+// The "sprites" section of the headless dump: every image on screen that shows
+// a sprite, by object path, with the sprite's name and its size in canvas
+// units (null when no file provides it), so a headless run can tell which
+// pictures the player sees without drawing them.
+nlohmann::json SpritesShown(engine::World& world) {
+    nlohmann::json shown = nlohmann::json::object();
+    const auto* catalog = world.FindSystem<engine::SpriteCatalog>();
+    for (engine::Image* image : world.FindObjectsOfType<engine::Image>()) {
+        if (image->sprite.empty() || !image->isActiveAndEnabled()) continue;
+        const engine::SpriteInfo* info = catalog ? catalog->Find(image->sprite) : nullptr;
+        shown[image->gameObject().Path()] = {
+            {"sprite", image->sprite},
+            {"size", info ? nlohmann::json::array({info->size.x, info->size.y}) : nlohmann::json()}};
+    }
+    return {{"count", catalog ? catalog->all().size() : 0}, {"shown", shown}};
+}
+
+}  // namespace
 
 std::filesystem::path GameHost::DefaultContentDir() {
     if (const char* env = std::getenv("SAURPARK_CONTENT_DIR"); env && *env) return env;
@@ -53,12 +75,14 @@ GameHost::GameHost(HostOptions options) : options_(std::move(options)) {
     // Sprite names and sizes for both front ends; only the desktop draws them.
     for (const auto& problem : world_->GetSystem<engine::SpriteCatalog>().Load(options_.contentDir))
         engine::Log::Error("sprites: " + problem.Text());
+    engine::StateReport::Set("sprites", [this] { return SpritesShown(*world_); });
     content_ = std::make_unique<engine::ContentLoader>(options_.contentDir);
     content_->InstallSceneLoader(*world_);
     world_->LoadSceneAsync(options_.startScene, engine::LoadSceneMode::Single);
 }
 
 GameHost::~GameHost() {
+    engine::StateReport::Remove("sprites");
     // The world goes first: its objects refer to templates the loader owns.
     world_.reset();
     content_.reset();

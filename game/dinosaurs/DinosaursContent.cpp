@@ -42,7 +42,7 @@ void RegisterDinosaursContent(engine::ComponentRegistry& registry) {
         .Field("scalingFactor", &DinosaurData::scalingFactor)
         .Field("idleWaitTimeMin", &DinosaurData::idleWaitTimeMin)
         .Field("idleWaitTimeMax", &DinosaurData::idleWaitTimeMax)
-        .Field("sprite", &DinosaurData::sprite);
+        .Sprite("sprite", &DinosaurData::sprite);
 
     registry.Component<DinosaurUI>("DinosaurUI")
         .Field("healthBar", &DinosaurUI::healthBar)
