@@ -15,6 +15,7 @@ namespace game {
 AttackFX::~AttackFX() { UpgradeEvents::OnDamageUpgrade.Remove(this, &AttackFX::OnDamageUpgrade); }
 
 void AttackFX::Awake() {
+    effect_ = GetComponent<engine::ParticleSystem>();
     level = engine::Preferences::GetInt(PreferenceKeys::AttackFxLevel, 0);
     ApplyTier();
 }
@@ -68,6 +69,9 @@ void AttackFX::ApplyTier() {
 
 void AttackFX::Update() {
     ICharmTarget* dino = target.Get();
+    // The beam shows while the keeper's charm effect plays on a live target.
+    bool charming = dino && !dino->IsDead() && player && (!effect_ || effect_->isPlaying());
+    if (fxParticle && fxParticle->enabled() != charming) fxParticle->SetEnabled(charming);
     if (!dino || dino->IsDead() || !player) return;
     glm::vec3 from = player->position();
     glm::vec3 to = dino->CharmObject().transform().position();

@@ -7,11 +7,13 @@
 // The level counts the damage levels bought on the current park level: the
 // level load starts it from 0 and the level's upgrade house replays what was
 // bought there, so leaving and entering a level does not raise the tier.
-// Stored under "attackFxLevel".
+// Stored under "attackFxLevel". The beam is drawn only while the charm effect
+// (a particle system on the same object, when there is one) plays.
 #include <string>
 #include <vector>
 
 #include "engine/render/Material.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Transform.h"
@@ -57,6 +59,7 @@ private:
     void SubscribeBus();
     void UnsubscribeBus();
     bool busSubscribed_ = false;
+    engine::Ref<engine::ParticleSystem> effect_;  // the keeper's charm effect on this object, if any
 };
 
 }  // namespace game

@@ -1,14 +1,20 @@
 #include "game/ui/UIManager.h"
 
+#include <fmt/format.h>
+
 #include "game/core/BusSystem.h"
 #include "game/core/PlayerData.h"
 #include "game/player/OnDragButton.h"
+#include "game/player/TeamManager.h"
 
 namespace game {
 
 // The start event is static; a world torn down without lifecycle calls must
 // not leave us on it.
-UIManager::~UIManager() { OnDragButton::OnDownButton.Remove(this, &UIManager::CALLBACK_StartLevel); }
+UIManager::~UIManager() {
+    OnDragButton::OnDownButton.Remove(this, &UIManager::CALLBACK_StartLevel);
+    TeamManager::OnFollowerTextUpdate.Remove(this, &UIManager::UpdateFollowerText);
+}
 
 // The game manager shows the stored cash once, when it is enabled; whether we
 // were listening then depends on the order of the objects in the scene. So the
@@ -26,6 +32,7 @@ void UIManager::Subscribe() {
 void UIManager::OnEnable() {
     Subscribe();
     OnDragButton::OnDownButton.Add(this, &UIManager::CALLBACK_StartLevel);
+    TeamManager::OnFollowerTextUpdate.Add(this, &UIManager::UpdateFollowerText);
 }
 
 // The bus may be created after this component was first enabled.
@@ -33,9 +40,14 @@ void UIManager::Start() { Subscribe(); }
 
 void UIManager::OnDisable() {
     OnDragButton::OnDownButton.Remove(this, &UIManager::CALLBACK_StartLevel);
+    TeamManager::OnFollowerTextUpdate.Remove(this, &UIManager::UpdateFollowerText);
     if (!subscribed_) return;
     subscribed_ = false;
     if (auto* bus = BusSystem::Bus()) bus->OnUpdateCashText.Remove(this, &UIManager::HandleUpdateCoins);
+}
+
+void UIManager::UpdateFollowerText(int current, int max) {
+    if (followerText) followerText->text = fmt::format("{0}/{1}", current, max);
 }
 
 void UIManager::HandleUpdateCoins(int cash) {

@@ -16,9 +16,11 @@ public:
     // Authored.
     engine::Ref<engine::GameObject> mainMenuPanel;
     engine::Ref<engine::Text> coinsText;
+    engine::Ref<engine::Text> followerText;  // "{0}/{1}": followers and the team's maximum
 
     void CALLBACK_StartLevel();
     void HandleUpdateCoins(int cash);
+    void UpdateFollowerText(int current, int max);
 
     UIManager() = default;
     UIManager(const UIManager&) = default;

@@ -9,7 +9,8 @@ void RegisterUiContent(engine::ComponentRegistry& registry) {
     if (registry.Find("UIManager")) return;
     registry.Component<UIManager>("UIManager")
         .Field("mainMenuPanel", &UIManager::mainMenuPanel)
-        .Field("coinsText", &UIManager::coinsText);
+        .Field("coinsText", &UIManager::coinsText)
+        .Field("followerText", &UIManager::followerText);
 }
 
 }  // namespace game

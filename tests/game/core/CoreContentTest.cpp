@@ -22,6 +22,7 @@
 #include "game/ui/UiContent.h"
 #include "game/core/BusSystem.h"
 #include "game/core/CoreContent.h"
+#include "game/dinosaurs/DinosaursContent.h"
 #include "game/core/GameManager.h"
 #include "game/core/LevelManager.h"
 #include "game/core/LoadMenu.h"
@@ -49,6 +50,7 @@ protected:
         engine::RegisterUiContent(registry);
         RegisterCoreContent(registry);
         RegisterPlayerContent(registry);
+        RegisterDinosaursContent(registry);  // the keeper carries the charm beam
         game::RegisterUiContent(registry);
         content = std::make_unique<engine::ContentLoader>(std::filesystem::path(SAURPARK_SOURCE_DIR) / "content", registry);
         SoundLibrary::SetFolder(content->root() / "sounds");

@@ -21,6 +21,7 @@
 #include "engine/ui/UiContent.h"
 #include "game/core/BusSystem.h"
 #include "game/core/CoreContent.h"
+#include "game/dinosaurs/DinosaursContent.h"
 #include "game/core/Level.h"
 #include "game/player/FollowObject.h"
 #include "game/player/PlayerContent.h"
@@ -45,6 +46,7 @@ protected:
         engine::RegisterUiContent(registry);
         RegisterCoreContent(registry);
         RegisterPlayerContent(registry);
+        RegisterDinosaursContent(registry);  // the keeper carries the charm beam
         game::RegisterUiContent(registry);
         content = std::make_unique<ContentLoader>(std::filesystem::path(SAURPARK_SOURCE_DIR) / "content", registry);
         bus = std::make_unique<BusSystem>();
