@@ -42,6 +42,16 @@ std::string ReadError(const std::filesystem::path& file) {
     }
 }
 
+// Both files hold the same bytes.
+bool SameBytes(const std::filesystem::path& a, const std::filesystem::path& b) {
+    try {
+        return Files::ReadAll(a, engine::nrbf::NrbfReader::MaxStreamBytes) ==
+               Files::ReadAll(b, engine::nrbf::NrbfReader::MaxStreamBytes);
+    } catch (const std::exception&) {
+        return false;  // the reads below say what is wrong
+    }
+}
+
 // A copy written beside the destination and renamed over it.
 void CopyAtomically(const std::filesystem::path& from, const std::filesystem::path& to) {
     Files::WriteAtomically(to, Files::ReadAll(from, engine::nrbf::NrbfReader::MaxStreamBytes));
@@ -151,11 +161,13 @@ StringMap SavingLoadingManager::LoadFile() {
     }
 
     if (Files::Exists(save) && Files::Exists(backup) &&
-        Files::LastWriteTimeUtc(save) < Files::LastWriteTimeUtc(backup)) {
-        // The game writes the backup before the save, so a newer backup comes
-        // from outside (a copy that lost its times, a restore, a sync tool).
-        // It replaces the save file only if it can be read, and the save file
-        // it replaces is kept, never deleted.
+        Files::LastWriteTimeUtc(save) < Files::LastWriteTimeUtc(backup) && !SameBytes(save, backup)) {
+        // The game writes the backup before the save, so a newer backup that
+        // differs from the save comes from outside (a copy that lost its
+        // times, a restore, a sync tool); a newer one with the same bytes is
+        // only our own save cut short between the two writes, and the save
+        // file stands. A foreign backup replaces the save file only if it can
+        // be read, and the save file it replaces is kept, never deleted.
         std::string backupError = ReadError(backup);
         if (backupError.empty()) {
             Files::Move(save, temp, true);

@@ -14,9 +14,11 @@
 // Safety (nothing is ever deleted but by ClearSaves):
 //  - The save file is written beside itself and renamed into place (so is the
 //    backup), so a crash while saving leaves the old or the new complete file.
-//  - A backup newer than the save file (only an outside copy or restore makes
-//    one) replaces it if it reads; the replaced save is kept as
-//    "save.txt.replaced-<time>" and a warning names both.
+//  - A backup newer than the save file and different from it (only an outside
+//    copy or restore makes one) replaces it if it reads; the replaced save is
+//    kept as "save.txt.replaced-<time>" and a warning names both. A newer
+//    backup with the same bytes is a save cut short after the backup was
+//    written: the save file stands, with nothing said or moved.
 //  - A save file that cannot be read, with a readable backup: the unreadable
 //    file is kept aside, the backup takes its place and an error names the file.
 //    Anything that is not a regular file (a folder, a device, a broken link)

@@ -395,6 +395,29 @@ TEST_F(SaveSystemTest, ANewerBackupThatCannotBeReadDoesNotReplaceAGoodSave) {
     EXPECT_NE(errors[0].find(Backup().string()), std::string::npos);
 }
 
+TEST_F(SaveSystemTest, ASaveCutShortAfterTheBackupWasWrittenLeavesTheSaveFileStanding) {
+    MakeEntities();
+    spot->data = {true, 11};
+    auto* saves = MakeManager();
+    saves->Save();
+    std::string good = ReadBytes(Save());
+    // Killed between the two writes: the backup is a fresh copy of the save
+    // file, newer than it.
+    fs::copy_file(Save(), Backup(), fs::copy_options::overwrite_existing);
+    fs::last_write_time(Backup(), fs::last_write_time(Save()) + std::chrono::seconds(1));
+    world.reset();
+    world = std::make_unique<engine::World>();
+
+    MakeEntities();
+    engine::LogCapture log;
+    saves = MakeManager();
+    EXPECT_EQ(spot->data.currentCost, 11);
+    EXPECT_EQ(ReadBytes(Save()), good);
+    EXPECT_EQ(CountAside(dir, "save.txt", "replaced"), 0u) << "nothing is kept aside as replaced";
+    EXPECT_TRUE(log.Texts(engine::LogLevel::Warning).empty()) << ::testing::PrintToString(log.Texts(engine::LogLevel::Warning));
+    EXPECT_TRUE(log.Texts(engine::LogLevel::Error).empty());
+}
+
 TEST_F(SaveSystemTest, PromotionCutShortBeforeTheBackupWasRenamedIsFinished) {
     MakeEntities();
     spot->data = {true, 9};
