@@ -4,14 +4,20 @@
 #include "engine/nav/NavMeshAgent.h"
 #include "game/dinosaurs/Dinosaur.h"
 #include "game/dinosaurs/DinosaurBrain.h"
+#include "game/player/Player.h"
 #include "game/player/PlayerMove.h"
 
 namespace game {
 
+engine::Transform* FollowState::Keeper() const {
+    if (Player* keeper = Player::Instance()) return &keeper->transform();
+    return owner.Keeper();
+}
+
 void FollowState::Enter() {
     engine::NavMeshAgent* agent = owner.agent.Get();
     Dinosaur* dino = owner.dinosaur.Get();
-    target = owner.Keeper();
+    target = Keeper();
     if (!agent || !dino) return;
     agent->isStopped = false;
     float bonus = 0.0f;
@@ -26,7 +32,7 @@ void FollowState::Enter() {
 
 void FollowState::Execute() {
     engine::NavMeshAgent* agent = owner.agent.Get();
-    if (!target) target = owner.Keeper();
+    if (!target) target = Keeper();
     if (!agent || !target || !agent->isOnNavMesh()) return;
     engine::NavMeshHit hit;
     if (engine::NavMesh::SamplePosition(target->position(), hit, agent->height * 2.0f, KeeperAreaMask))

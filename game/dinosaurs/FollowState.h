@@ -27,6 +27,9 @@ public:
 
     DinosaurBrain& owner;
     engine::Ref<engine::Transform> target;  // the keeper
+
+private:
+    engine::Transform* Keeper() const;
 };
 
 }  // namespace game

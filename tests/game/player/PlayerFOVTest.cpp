@@ -2,7 +2,17 @@
 // who loses the keeper's marking, the charming-radius upgrade and the drawn cone.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
 #include <glm/gtc/quaternion.hpp>
+
+#include "engine/content/ComponentRegistry.h"
+#include "engine/content/ContentError.h"
+#include "engine/content/ContentLoader.h"
+#include "game/player/PlayerContent.h"
 
 #include "game/player/UpgradeEvents.h"
 #include "tests/game/player/CharmScene.h"
@@ -142,6 +152,44 @@ TEST_F(PlayerFOVTest, EdgeBisectionComparesWithTheFirstCastAndHalvesTowardsTheEd
     EXPECT_GT(heading(edge.pointB - glm::vec3(0, 1, 0)), edgeHeading - 1.5f);
     EXPECT_NEAR(glm::length(edge.pointA - glm::vec3(0, 1, 0)), 5.0f, 1e-3f) << "the free side reaches the radius";
     EXPECT_LT(glm::length(edge.pointB - glm::vec3(0, 1, 0)), 4.0f) << "the blocked side stops at the wall";
+}
+
+}  // namespace
+}  // namespace game::test
+
+namespace game::test {
+namespace {
+
+TEST_F(PlayerFOVTest, ADinosaurOnTheKeepersOwnSpotHasNoDirectionAndIsSkipped) {
+    MakeKeeper();
+    auto* here = Dino("Here", {0, 1, 0});
+    auto* ahead = Dino("Ahead", At(3.0f, 0.0f));
+    Step();
+    EXPECT_EQ(VisibleNames(), std::vector<std::string>{"Ahead"});
+    EXPECT_EQ(here->lostSight, 0);
+    (void)ahead;
+}
+
+// A cone of no rays is refused where the content authors it.
+TEST(PlayerFOVContentTest, AMeshResolutionGivingNoRayIsAContentError) {
+    namespace fs = std::filesystem;
+    fs::path root = fs::temp_directory_path() / ("saurpark-fov-content-" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    fs::create_directories(root / "templates");
+    std::ofstream(root / "templates/Keeper.json")
+        << R"({"name": "Keeper", "components": [{"type": "PlayerFOV", "viewAngle": 60, "meshResolution": 0.005}]})";
+    engine::ComponentRegistry registry;
+    RegisterPlayerContent(registry);
+    engine::ContentLoader loader(root, registry);
+    try {
+        loader.LoadTemplate("templates/Keeper.json");
+        ADD_FAILURE() << "expected a content error";
+    } catch (const engine::ContentError& e) {
+        std::string what = e.what();
+        EXPECT_NE(what.find("templates/Keeper.json"), std::string::npos) << what;
+        EXPECT_NE(what.find("meshResolution"), std::string::npos) << what;
+    }
+    fs::remove_all(root);
 }
 
 }  // namespace
