@@ -9,11 +9,10 @@
 #include "engine/content/TemplateRef.h"
 #include "engine/render/Material.h"
 #include "engine/scene/Component.h"
+#include "game/park/EnclosurePurchase.h"
+#include "game/park/TilePurchase.h"
 
 namespace game {
-
-class TilePurchase;
-class EnclosurePurchase;
 
 class DestroyObjectOnPurchase : public engine::Component {
 public:

@@ -4,10 +4,9 @@
 #include <string>
 
 #include "engine/scene/Component.h"
+#include "game/park/TilePurchase.h"
 
 namespace game {
-
-class TilePurchase;
 
 class DisableCollider : public engine::Component {
 public:

@@ -5,12 +5,11 @@
 #include <vector>
 
 #include "engine/scene/Component.h"
+#include "game/park/EnclosurePurchase.h"
+#include "game/park/TilePurchase.h"
 #include "engine/scene/GameObject.h"
 
 namespace game {
-
-class TilePurchase;
-class EnclosurePurchase;
 
 class SpawnWait : public engine::Component {
 public:

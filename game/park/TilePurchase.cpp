@@ -13,6 +13,10 @@
 #include "game/core/SoundManager.h"
 #include "game/core/Vibration.h"
 #include "game/dinosaurs/Arrow.h"
+#include "game/dinosaurs/Dinosaur.h"
+#include "game/dinosaurs/DinosaurBrain.h"
+#include "engine/nav/NavMeshAgent.h"
+#include "game/park/SpawnWait.h"
 #include "game/park/IPointOfInterest.h"
 #include "game/park/NavmeshBakeRequest.h"
 #include "game/park/PriorityManager.h"
@@ -45,6 +49,7 @@ void TilePurchase::Awake() {
     JoinPriority();
     if (isTutorialTile && Arrow::instance) Arrow::instance->tutorialStartTile = &transform();
     ActivateNavmeshSurface(false);
+    HideDinosaurs();
     ShowOffer(false, false, false);
     UpdateText(std::to_string(currentCost));
 }
@@ -106,7 +111,22 @@ void TilePurchase::DisableObjects() {
         if (o) o->SetActive(false);
 }
 
-void TilePurchase::ActivateDinosaurs() {}
+void TilePurchase::ActivateDinosaurs() {
+    if (!tileToUnlock) return;
+    for (auto* dino : tileToUnlock->GetComponentsInChildren<Dinosaur>(true)) {
+        // A held-back group releases its own dinosaurs; special ones come out of their lairs.
+        if (dino->GetComponentInParent<SpawnWait>(true) || dino->IsSpecialDino()) continue;
+        dino->gameObject().SetActive(true);
+        engine::NavMeshAgent* agent = dino->Brain() ? dino->Brain()->Agent() : dino->GetComponent<engine::NavMeshAgent>();
+        if (agent) agent->SetEnabled(true);
+        dino->PlaySmokeFX();
+    }
+}
+
+void TilePurchase::HideDinosaurs() {
+    if (!tileToUnlock) return;
+    for (auto* dino : tileToUnlock->GetComponentsInChildren<Dinosaur>(false)) dino->gameObject().SetActive(false);
+}
 
 void TilePurchase::ActivatePOIs() {
     if (!tileToUnlock) return;

@@ -63,6 +63,7 @@ private:
     void ActivateNavmeshSurface(bool on);
     void DisableObjects();
     void ActivateDinosaurs();
+    void HideDinosaurs();
     void ActivatePOIs();
     bool inert_ = false;
 };
