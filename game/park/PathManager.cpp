@@ -38,10 +38,8 @@ engine::Event<>& PathManager::OnPathPurchase() {
     return event;
 }
 
-PathManager::~PathManager() {
-    Unsubscribe();
-    if (reporter == this) reporter = nullptr;
-}
+// A world torn down without lifecycle calls must not leave the handlers or the dump section behind.
+PathManager::~PathManager() { OnDestroy(); }
 
 void PathManager::Awake() {
     for (const PathUnlock& group : pathUnlocks) group.ShowPaths(group.PathState() != 0);

@@ -130,6 +130,7 @@ protected:
     void JoinPriority();     // counts the spot in its group, listens for purchases
     void LeavePriority();    // stops listening
     void StartFirstCheck();  // one physics step after the first frame
+    void Track() { Register(); }  // listed in the dump without a record (a blocker)
     void QueueCinematic();
     void Removed() { ControlAfterOpening(); }
 

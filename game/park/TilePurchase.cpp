@@ -31,6 +31,7 @@ void TilePurchase::Awake() {
     if (justForCollider) {
         // Only a blocker: never offered, never bought.
         inert_ = true;
+        Track();
         SetEnabled(false);
         ShowOffer(false, false, false);
         return;

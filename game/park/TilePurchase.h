@@ -41,7 +41,7 @@ public:
     void Purchase() override;
     void ControlAfterOpening() override;
     void UnlockInterrupt(bool onOff) { unlockInterrupt = onOff; }
-    const char* Kind() const override { return "tile"; }
+    const char* Kind() const override { return justForCollider ? "collider" : "tile"; }
 
     engine::nrbf::Value CaptureState() override { return CaptureRecord<SaveData>(); }
     void RestoreState(const engine::nrbf::Value& state) override { RestoreRecord<SaveData>(state); }

@@ -18,6 +18,10 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/nav/NavContent.h"
+#include "game/dinosaurs/ArrowContent.h"
+#include "game/park/ParkContent.h"
+#include "game/world/WorldContent.h"
 #include "game/player/PlayerContent.h"
 #include "game/ui/UiContent.h"
 #include "game/core/BusSystem.h"
@@ -51,6 +55,10 @@ protected:
         RegisterCoreContent(registry);
         RegisterPlayerContent(registry);
         RegisterDinosaursContent(registry);  // the keeper carries the charm beam
+        engine::RegisterNavContent(registry);
+        RegisterArrowContent(registry);
+        RegisterParkContent(registry);
+        RegisterWorldContent(registry);
         game::RegisterUiContent(registry);
         content = std::make_unique<engine::ContentLoader>(std::filesystem::path(SAURPARK_SOURCE_DIR) / "content", registry);
         SoundLibrary::SetFolder(content->root() / "sounds");

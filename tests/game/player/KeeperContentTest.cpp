@@ -19,6 +19,10 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/FloatingJoystick.h"
 #include "engine/ui/UiContent.h"
+#include "engine/nav/NavContent.h"
+#include "game/dinosaurs/ArrowContent.h"
+#include "game/park/ParkContent.h"
+#include "game/world/WorldContent.h"
 #include "game/core/BusSystem.h"
 #include "game/core/CoreContent.h"
 #include "game/dinosaurs/DinosaursContent.h"
@@ -47,6 +51,10 @@ protected:
         RegisterCoreContent(registry);
         RegisterPlayerContent(registry);
         RegisterDinosaursContent(registry);  // the keeper carries the charm beam
+        engine::RegisterNavContent(registry);
+        RegisterArrowContent(registry);
+        RegisterParkContent(registry);
+        RegisterWorldContent(registry);
         game::RegisterUiContent(registry);
         content = std::make_unique<ContentLoader>(std::filesystem::path(SAURPARK_SOURCE_DIR) / "content", registry);
         bus = std::make_unique<BusSystem>();
