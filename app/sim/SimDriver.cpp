@@ -5,6 +5,8 @@
 
 #include "engine/base/Log.h"
 #include "engine/base/StateReport.h"
+#include "engine/nav/NavMesh.h"
+#include "engine/nav/NavigationSystem.h"
 #include "engine/platform/FakeWallClock.h"
 #include "engine/platform/FileError.h"
 #include "engine/platform/OutputFile.h"
@@ -131,7 +133,7 @@ void SimDriver::Execute(const SimCommand& c) {
             break;
         }
         case K::WalkTo:
-            walk_ = {true, c.text, c.amount, time(), c.line, {}};
+            walk_ = {true, c.text, c.amount, time(), c.line, {}, {}, 0, -1.0};
             StepWalk();
             break;
         case K::Pref:
@@ -165,9 +167,10 @@ void SimDriver::StepWalk() {
     }
     engine::GameObject* keeper = walk_.keeper.Get();
     if (!keeper) throw SimFailure("script line " + std::to_string(walk_.line) + ": walk-to: there is no keeper (tag \"Player\")");
-    glm::vec3 d = target->transform().position() - keeper->transform().position();
+    const glm::vec3 from = keeper->transform().position(), to = target->transform().position();
+    glm::vec3 d = to - from;
     d.y = 0.0f;
-    float dist = glm::length(d);
+    const float dist = glm::length(d);
     if (dist <= walk_.within) {
         walk_.active = false;
         input_->Joystick(*host_, 0.0f, 0.0f);
@@ -176,7 +179,30 @@ void SimDriver::StepWalk() {
     if (time() - walk_.startedAt > 60.0)
         throw SimFailure("script line " + std::to_string(walk_.line) + ": walk-to \"" + walk_.object +
                          "\": still " + std::to_string(dist) + " away after 60 s");
-    input_->Joystick(*host_, d.x / dist, d.z / dist);
+    glm::vec3 aim = WalkAim(from, to) - from;
+    aim.y = 0.0f;
+    if (glm::length(aim) < 1e-4f) aim = d;
+    aim = glm::normalize(aim);
+    input_->Joystick(*host_, aim.x, aim.z);
+}
+
+glm::vec3 SimDriver::WalkAim(const glm::vec3& from, const glm::vec3& to) {
+    constexpr double ReplanEvery = 0.5;  // game seconds; the target may move
+    constexpr float CornerReached = 0.4f;
+    auto* nav = host_->world().FindSystem<engine::NavigationSystem>();
+    if (!nav || nav->tileCount() == 0) return to;
+    if (walk_.plannedAt < 0 || time() - walk_.plannedAt >= ReplanEvery) {
+        walk_.plannedAt = time();
+        walk_.corner = 1;  // the first corner is where the keeper stands
+        if (nav->CalculatePath(from, to, engine::NavMesh::AllAreas, walk_.corners) == engine::NavMeshPathStatus::PathInvalid)
+            walk_.corners.clear();
+    }
+    auto flat = [](glm::vec3 v) { return glm::vec2(v.x, v.z); };
+    while (walk_.corner < walk_.corners.size() &&
+           glm::length(flat(walk_.corners[walk_.corner]) - flat(from)) < CornerReached)
+        ++walk_.corner;
+    // No path (the keeper or the target off the mesh), or at its end: straight on.
+    return walk_.corner < walk_.corners.size() ? walk_.corners[walk_.corner] : to;
 }
 
 json SimDriver::State() {

@@ -59,6 +59,9 @@ public:
 private:
     void Execute(const SimCommand& c);
     void StepWalk();
+    // Where the keeper steers for: along the navigation mesh where there is
+    // one between it and the target, else straight at the target.
+    glm::vec3 WalkAim(const glm::vec3& from, const glm::vec3& to);
     // Writes the state beside the file and renames it into place; a failure is
     // a SimFailure starting with `what` (the option or the script line).
     void WriteJson(const std::filesystem::path& file, const nlohmann::json& j, const std::string& what);
@@ -77,6 +80,9 @@ private:
         double startedAt = 0.0;
         int line = 0;
         engine::Ref<engine::GameObject> keeper;  // found once per walk
+        std::vector<glm::vec3> corners;           // the path along the mesh, if there is one
+        size_t corner = 0;                        // the corner steered for
+        double plannedAt = -1.0;
     } walk_;
 };
 

@@ -97,6 +97,16 @@ bool NavMesh::Raycast(const glm::vec3& source, const glm::vec3& target, NavMeshH
     return sys->Raycast(source, target, hit, areaMask);
 }
 
+NavMeshPathStatus NavMesh::CalculatePath(const glm::vec3& source, const glm::vec3& target, int areaMask,
+                                         std::vector<glm::vec3>& corners) {
+    NavigationSystem* sys = CurrentSystem();
+    if (!sys) {
+        corners.clear();
+        return NavMeshPathStatus::PathInvalid;
+    }
+    return sys->CalculatePath(source, target, areaMask, corners);
+}
+
 void NavMesh::Build() { World::Get().GetSystem<NavigationSystem>().Build(); }
 void NavMesh::Rebuild() { World::Get().GetSystem<NavigationSystem>().Rebuild(); }
 

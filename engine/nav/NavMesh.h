@@ -7,6 +7,7 @@
 #include <limits>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <glm/glm.hpp>
 
@@ -62,6 +63,15 @@ public:
     // areaMask) before target; hit is where it stopped. A source off the
     // mesh is blocked at once.
     static bool Raycast(const glm::vec3& source, const glm::vec3& target, NavMeshHit& hit, int areaMask);
+
+    // The corners of the shortest path along the mesh from the mesh point
+    // nearest source to the one nearest target (each looked for within
+    // PathSearchRadius across), source's point first. Partial when target
+    // cannot be reached: the path then ends as near it as the mesh allows.
+    // Invalid, with no corners, when either end has no mesh near it.
+    static constexpr float PathSearchRadius = 4.0f;
+    static NavMeshPathStatus CalculatePath(const glm::vec3& source, const glm::vec3& target, int areaMask,
+                                           std::vector<glm::vec3>& corners);
 
     // Bakes the current world's mesh from scratch / only the changed tiles.
     static void Build();

@@ -1,7 +1,8 @@
 // Queries on the built mesh: the nearest point within a distance
-// (SamplePosition) and a ray cast along the surface (Raycast). Positions in
-// world metres. Nearest scans every polygon in the search box by true distance;
-// a ray cast walks the polygons it crosses.
+// (SamplePosition), a ray cast along the surface (Raycast) and the corners of
+// a path (CalculatePath). Positions in world metres. Nearest scans every
+// polygon in the search box by true distance; a ray cast walks the polygons
+// it crosses; a path is an A* search over at most kMaxPathPolys polygons.
 #include "engine/nav/NavImpl.h"
 
 #include <algorithm>
@@ -109,6 +110,38 @@ bool NavigationSystem::Raycast(const glm::vec3& source, const glm::vec3& target,
     hit.mask = area >= 1 ? 1 << (area - 1) : 0;
     hit.hit = blocked;
     return blocked;
+}
+
+NavMeshPathStatus NavigationSystem::CalculatePath(const glm::vec3& source, const glm::vec3& target, int areaMask,
+                                                  std::vector<glm::vec3>& corners) const {
+    constexpr int kMaxPathPolys = 512;
+    corners.clear();
+    const glm::vec3 ext(NavMesh::PathSearchRadius * 0.5f, 2.0f, NavMesh::PathSearchRadius * 0.5f);
+    dtPolyRef startRef = 0, endRef = 0;
+    glm::vec3 from, to;
+    if (!Finite(target) || !impl_->Nearest(source, ext, areaMask, startRef, from) ||
+        !impl_->Nearest(target, ext, areaMask, endRef, to))
+        return NavMeshPathStatus::PathInvalid;
+    dtQueryFilter filter;
+    Impl::SetupFilter(filter, areaMask);
+    std::vector<dtPolyRef> polys(kMaxPathPolys);
+    int count = 0;
+    if (dtStatusFailed(impl_->query->findPath(startRef, endRef, &from.x, &to.x, &filter, polys.data(), &count,
+                                              kMaxPathPolys)) ||
+        count == 0)
+        return NavMeshPathStatus::PathInvalid;
+    const bool partial = polys[static_cast<size_t>(count - 1)] != endRef;
+    glm::vec3 end = to;
+    if (partial) impl_->query->closestPointOnPoly(polys[static_cast<size_t>(count - 1)], &to.x, &end.x, nullptr);
+    std::vector<float> straight(static_cast<size_t>(kMaxPathPolys) * 3);
+    int corners3 = 0;
+    if (dtStatusFailed(impl_->query->findStraightPath(&from.x, &end.x, polys.data(), count, straight.data(), nullptr,
+                                                      nullptr, &corners3, kMaxPathPolys)))
+        return NavMeshPathStatus::PathInvalid;
+    for (int i = 0; i < corners3; ++i)
+        corners.emplace_back(straight[static_cast<size_t>(i) * 3], straight[static_cast<size_t>(i) * 3 + 1],
+                             straight[static_cast<size_t>(i) * 3 + 2]);
+    return partial ? NavMeshPathStatus::PathPartial : NavMeshPathStatus::PathComplete;
 }
 
 }  // namespace engine

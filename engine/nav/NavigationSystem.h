@@ -9,6 +9,7 @@
 // (Build forces every tile). Obstacles are carved through a tile cache, so
 // switching one on or off rebuilds just the tiles under it.
 #include <memory>
+#include <vector>
 
 #include <glm/glm.hpp>
 
@@ -37,6 +38,8 @@ public:
 
     bool SamplePosition(const glm::vec3& source, NavMeshHit& hit, float maxDistance, int areaMask) const;
     bool Raycast(const glm::vec3& source, const glm::vec3& target, NavMeshHit& hit, int areaMask) const;
+    NavMeshPathStatus CalculatePath(const glm::vec3& source, const glm::vec3& target, int areaMask,
+                                    std::vector<glm::vec3>& corners) const;
 
     int tileCount() const;         // tiles of the built mesh
     int lastRebuiltTiles() const;  // tile columns baked by the last Build/Rebuild

@@ -2,6 +2,9 @@
 
 #include "engine/base/Log.h"
 
+#include <cmath>
+#include <vector>
+
 namespace navtest {
 namespace {
 
@@ -119,6 +122,52 @@ TEST(NavMeshAreas, NamesNumbersAndNewAreas) {
     NavMesh::SetAreaCost(0, 0.5f);
     EXPECT_EQ(NavMesh::GetAreaCost(0), 1.0f);
     EXPECT_EQ(log.Texts(LogLevel::Error).size(), 2u);
+}
+
+// A 20 × 20 floor cut in two by a fence from x -10 to 6 along z 0, with a
+// gap at the east end, and an island at x 20..24 nothing reaches.
+class FencedFloor : public NavTestWorld {
+protected:
+    void SetUp() override {
+        Ground(-10, 10, -10, 10);
+        Ground(-10, 6, -0.25f, 0.25f, "Not Walkable", 1.0f, 1.0f);
+        Ground(20, 24, -2, 2);
+        NavMesh::Build();
+    }
+    static float Length(const std::vector<glm::vec3>& corners) {
+        float length = 0.0f;
+        for (size_t i = 1; i < corners.size(); ++i) length += glm::length(corners[i] - corners[i - 1]);
+        return length;
+    }
+};
+
+TEST_F(FencedFloor, APathGoesRoundTheFenceThroughTheGap) {
+    std::vector<glm::vec3> corners;
+    ASSERT_EQ(NavMesh::CalculatePath({0, 0, -5}, {0, 0, 5}, NavMesh::AllAreas, corners), NavMeshPathStatus::PathComplete);
+    ASSERT_GE(corners.size(), 3u) << "not straight across";
+    EXPECT_NEAR(corners.front().x, 0.0f, kTol);
+    EXPECT_NEAR(corners.front().z, -5.0f, kTol);
+    EXPECT_NEAR(corners.back().z, 5.0f, kTol);
+    bool throughGap = false;
+    for (const auto& c : corners) throughGap |= c.x > 6.0f;
+    EXPECT_TRUE(throughGap);
+    EXPECT_GT(Length(corners), 2.0f * std::hypot(6.5f, 5.0f) - 1.0f);
+
+    // In the open a path is the straight line.
+    ASSERT_EQ(NavMesh::CalculatePath({-5, 0, -5}, {5, 0, -3}, NavMesh::AllAreas, corners), NavMeshPathStatus::PathComplete);
+    EXPECT_EQ(corners.size(), 2u);
+}
+
+TEST_F(FencedFloor, UnreachableOrOffTheMeshEnds) {
+    std::vector<glm::vec3> corners;
+    EXPECT_EQ(NavMesh::CalculatePath({0, 0, -5}, {22, 0, 0}, NavMesh::AllAreas, corners), NavMeshPathStatus::PathPartial)
+        << "the island is on the mesh but not reachable";
+    ASSERT_FALSE(corners.empty());
+    EXPECT_LT(corners.back().x, 10.0f) << "the path ends on the near side";
+    EXPECT_EQ(NavMesh::CalculatePath({0, 0, -5}, {60, 0, 0}, NavMesh::AllAreas, corners), NavMeshPathStatus::PathInvalid);
+    EXPECT_TRUE(corners.empty());
+    EXPECT_EQ(NavMesh::CalculatePath({0, 0, -5}, {0, std::nanf(""), 0}, NavMesh::AllAreas, corners),
+              NavMeshPathStatus::PathInvalid);
 }
 
 }  // namespace

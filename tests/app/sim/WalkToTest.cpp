@@ -1,0 +1,78 @@
+// The script's walk-to on a park with a navigation mesh: the keeper goes round
+// a fence to the target behind it, where straight steering would leave it
+// pressed against the fence.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "app/sim/SimDriver.h"
+#include "support/TempFolder.h"
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+class WalkToTest : public ::testing::Test {
+protected:
+    // The demo content with the fenced park as the first level; without its
+    // navigation surface when `withMesh` is false.
+    void UseFencedPark(bool withMesh) {
+        content = temp.Path() / "content";
+        fs::copy(fs::path(SAURPARK_SOURCE_DIR) / "content", content, fs::copy_options::recursive);
+        std::ifstream in(fs::path(SAURPARK_SOURCE_DIR) / "tests/fixtures/sim/FencedPark.json");
+        std::stringstream ss;
+        ss << in.rdbuf();
+        std::string level = ss.str();
+        if (!withMesh) {
+            const std::string surface = ", {\"type\": \"NavMeshSurface\"}";
+            auto at = level.find(surface);
+            ASSERT_NE(at, std::string::npos);
+            level.erase(at, surface.size());
+        }
+        std::ofstream(content / "levels" / "Level0.json", std::ios::trunc) << level;
+    }
+    json Run(const std::string& script) {
+        app::SimOptions o;
+        o.host.contentDir = content;
+        o.host.dataDir = (temp.Path() / "data").string();
+        o.host.seed = 1;
+        o.host.clockStart = engine::DateTime::FromCivil(2026, 1, 1, 12, 0, 0, engine::DateTimeKind::Utc);
+        o.seconds = 80.0;
+        o.dump = temp.Path() / "dump.json";
+        app::SimDriver(o, app::SimScript::Parse(script, "inline")).Run();
+        std::ifstream in(o.dump);
+        return json::parse(in);
+    }
+
+    testsupport::TempFolder temp;
+    fs::path content;
+};
+
+const char* kWalk = "{\"at\":4.5,\"do\":\"tap\",\"target\":\"GameUI/StartPress\"}\n"
+                    "{\"at\":6,\"do\":\"walk-to\",\"object\":\"Target\",\"within\":1}\n"
+                    "{\"at\":75,\"do\":\"app\",\"event\":\"quit\"}\n";
+
+TEST_F(WalkToTest, FollowsTheMeshRoundAFence) {
+    UseFencedPark(true);
+    json end = Run(kWalk);
+    ASSERT_TRUE(end["keeper"].is_object());
+    const json& p = end["keeper"]["position"];
+    EXPECT_NEAR(p[0].get<double>(), 0.0, 1.0);
+    EXPECT_NEAR(p[2].get<double>(), 6.0, 1.0);
+    EXPECT_GE(end["navmesh"]["bakes"].get<int>(), 1);
+}
+
+TEST_F(WalkToTest, WithoutAMeshItSteersStraightAndTheFenceStopsIt) {
+    UseFencedPark(false);
+    try {
+        Run(kWalk);
+        FAIL() << "the walk should not arrive";
+    } catch (const app::SimFailure& e) {
+        EXPECT_NE(std::string(e.what()).find("walk-to \"Target\": still"), std::string::npos) << e.what();
+    }
+}
+
+}  // namespace
