@@ -15,6 +15,7 @@
 #include "engine/platform/ads/AdsManager.h"
 #include "game/core/LevelManager.h"
 #include "game/core/PlayerData.h"
+#include "game/player/ICharmTarget.h"
 
 namespace app {
 
@@ -144,6 +145,19 @@ void SimDriver::Execute(const SimCommand& c) {
             else if (auto* f = std::get_if<float>(&*c.prefValue)) engine::Preferences::SetFloat(c.text, *f);
             else engine::Preferences::SetString(c.text, std::get<std::string>(*c.prefValue));
             break;
+        case K::Charm: {
+            // What the keeper's charm does to a dinosaur, without the keeper.
+            engine::GameObject* target = host_->world().Find(c.text);
+            if (!target)
+                throw SimFailure("script line " + std::to_string(c.line) + ": charm: no active object \"" + c.text + "\"");
+            game::ICharmTarget* dino = nullptr;
+            for (auto& component : target->components())
+                if ((dino = dynamic_cast<game::ICharmTarget*>(component.get()))) break;
+            if (!dino)
+                throw SimFailure("script line " + std::to_string(c.line) + ": charm: \"" + c.text + "\" is not a dinosaur");
+            dino->TakeDamage(static_cast<float>(c.amount));
+            break;
+        }
         case K::Dump:
             WriteJson(c.text, State(), "script line " + std::to_string(c.line));
             break;

@@ -152,6 +152,12 @@ std::vector<SimCommand> SimScript::Parse(const std::string& text, const std::str
             c.kind = SimCommand::Kind::Pref;
             c.text = Text(j, "key", file, line);
             c.prefValue = PrefValue(j, file, line);
+        } else if (what == "charm") {
+            OnlyKeys(j, {"object", "amount"}, file, line);
+            c.kind = SimCommand::Kind::Charm;
+            c.text = Text(j, "object", file, line);
+            c.amount = Number(j, "amount", file, line);
+            if (!(c.amount > 0) || !std::isfinite(c.amount)) Fail(file, line, "\"amount\" must be a positive number");
         } else if (what == "dump") {
             OnlyKeys(j, {"file"}, file, line);
             c.kind = SimCommand::Kind::Dump;
@@ -159,7 +165,7 @@ std::vector<SimCommand> SimScript::Parse(const std::string& text, const std::str
         } else {
             Fail(file, line,
                  "unknown command \"" + what +
-                     "\" (joystick, tap, press, drag, release, app, clock, ads, walk-to, pref, dump)");
+                     "\" (joystick, tap, press, drag, release, app, clock, ads, walk-to, pref, charm, dump)");
         }
         out.push_back(std::move(c));
     }

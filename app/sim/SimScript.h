@@ -12,7 +12,7 @@
 namespace app {
 
 struct SimCommand {
-    enum class Kind { Joystick, Tap, Press, Drag, Release, App, Clock, Ads, WalkTo, Dump, Pref };
+    enum class Kind { Joystick, Tap, Press, Drag, Release, App, Clock, Ads, WalkTo, Dump, Pref, Charm };
     Kind kind;
     double at = 0.0;
     int line = 0;

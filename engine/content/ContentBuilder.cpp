@@ -69,7 +69,10 @@ void ContentLoader::Builder::BuildScene(const nlohmann::json& doc, std::vector<s
 
 void ContentLoader::Builder::BuildAsset(const nlohmann::json& doc, const ComponentRegistry::TypeInfo& info,
                                         DataAsset& asset) {
-    ApplyFields(info, info.assetOwner(&asset), doc, {"type"});
+    if (doc.contains("asset"))
+        ApplyFields(info, info.assetOwner(&asset), doc, {"asset"});
+    else
+        ApplyFields(info, info.assetOwner(&asset), doc, {"type"});
 }
 
 DataAsset* ContentLoader::Builder::Asset(const std::string& file) {

@@ -94,6 +94,7 @@ ContentLoader::FileKind ContentLoader::KindOf(const nlohmann::json& document) {
     if (!document.is_object()) return FileKind::Template;
     if (document.contains("layers") && document.size() == 1) return FileKind::Layers;
     if (document.contains("objects") && !document.contains("name")) return FileKind::Scene;
+    if (document.contains("asset") && !document.contains("components")) return FileKind::Asset;
     if (document.contains("type") && !document.contains("components")) return FileKind::Asset;
     return FileKind::Template;
 }
@@ -119,10 +120,12 @@ DataAsset* ContentLoader::AssetIn(const std::string& file, Session& session) {
     if (auto it = assets_.find(file); it != assets_.end()) return it->second.get();
     const nlohmann::json& doc = Document(file, session);
     if (KindOf(doc) != FileKind::Asset) throw FileFailure(file + " is not a data asset file (it has no \"type\")");
-    const nlohmann::json& type = doc["type"];
+    // An asset whose class has a field called "type" names its own type under "asset".
+    const char* typeKey = doc.contains("asset") ? "asset" : "type";
+    const nlohmann::json& type = doc[typeKey];
     const ComponentRegistry::TypeInfo* info = type.is_string() ? registry_->Find(type.get<std::string>()) : nullptr;
     if (!info || info->kind != ComponentRegistry::Kind::Asset) {
-        session.problems.push_back({file, "/type", "unknown data asset type " + type.dump()});
+        session.problems.push_back({file, std::string("/") + typeKey, "unknown data asset type " + type.dump()});
         throw FileFailure("data asset " + file + " has problems");
     }
     auto asset = info->makeAsset();

@@ -36,12 +36,15 @@ void DinosaurBrain::Awake() {
         scaling = dinosaur->scalingFactor;
     }
     localScaleStart = transform().localScale() * scaling;
-    patternPoints.clear();
-    if (patternPointsParent) {
-        for (size_t i = 0; i < patternPointsParent->childCount(); ++i)
-            patternPoints.emplace_back(patternPointsParent->GetChild(i));
-    }
+    SetPatternPointsParent(patternPointsParent.Get());
     if (!isFriendlyDino) gameObject().SetLayer(Dinosaur::WildLayer);
+}
+
+void DinosaurBrain::SetPatternPointsParent(engine::Transform* parent) {
+    patternPointsParent = parent;
+    patternPoints.clear();
+    if (!parent) return;
+    for (size_t i = 0; i < parent->childCount(); ++i) patternPoints.emplace_back(parent->GetChild(i));
 }
 
 void DinosaurBrain::OnEnable() { ChooseFirstState(); }

@@ -108,6 +108,8 @@ public:
     engine::Routine CheckPatternPoints(float delay);
     bool IsPatternPointsAccessible(engine::Transform*& whichOneIsNot);
     void MovePatternPoints(const glm::vec3& direction, float multiplier);
+    // Gives the brain a loop (and collects its points).
+    void SetPatternPointsParent(engine::Transform* parent);
 
     // The transitions the states share.
     void GoIdle();                                 // IdleState, not in a cage

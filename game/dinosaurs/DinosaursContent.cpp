@@ -9,11 +9,14 @@
 #include "game/dinosaurs/AIOnScreenHelper.h"
 #include "game/dinosaurs/AttackFX.h"
 #include "game/dinosaurs/CameraShake.h"
+#include "game/dinosaurs/DestroyAfter.h"
+#include "game/dinosaurs/DinoMotion.h"
 #include "game/dinosaurs/DinoStep.h"
 #include "game/dinosaurs/Dinosaur.h"
 #include "game/dinosaurs/DinosaurBrain.h"
 #include "game/dinosaurs/DinosaurData.h"
 #include "game/dinosaurs/DinosaurUI.h"
+#include "game/dinosaurs/HealthBarFill.h"
 #include "game/dinosaurs/Respawner.h"
 
 namespace game {
@@ -85,6 +88,23 @@ void RegisterDinosaursContent(engine::ComponentRegistry& registry) {
         .Field("left", &DinoStep::left)
         .Field("right", &DinoStep::right)
         .Field("shouldShake", &DinoStep::shouldShake);
+
+    registry.Component<DinoMotion>("DinoMotion")
+        .Field("strideLength", &DinoMotion::strideLength)
+        .Field("bobHeight", &DinoMotion::bobHeight)
+        .Field("swayDegrees", &DinoMotion::swayDegrees)
+        .Field("breathScale", &DinoMotion::breathScale)
+        .Field("breathRate", &DinoMotion::breathRate)
+        .Field("sleepDrop", &DinoMotion::sleepDrop)
+        .Field("sleepRoll", &DinoMotion::sleepRoll);
+
+    registry.Component<HealthBarFill>("HealthBarFill")
+        .Field("animator", &HealthBarFill::animator)
+        .Field("fill", &HealthBarFill::fill)
+        .Field("fillColor", &HealthBarFill::fillColor)
+        .Field("finishedColor", &HealthBarFill::finishedColor);
+
+    registry.Component<DestroyAfter>("DestroyAfter").Field("lifetime", &DestroyAfter::lifetime);
 
     registry.Component<CameraShake>("CameraShake")
         .Field("duration", &CameraShake::duration)

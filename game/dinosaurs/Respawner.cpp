@@ -60,7 +60,13 @@ engine::GameObject* Respawner::InstantiateOnDie(const glm::vec3& diePosition) {
     engine::Transform* parent = transform().parent();
     engine::GameObject* copy = world().Instantiate(*original, diePosition, glm::quat(1, 0, 0, 0), parent);
     if (!copy) return nullptr;
-    if (auto* b = copy->GetComponent<DinosaurBrain>()) b->SetEnabled(false);
+    if (auto* b = copy->GetComponent<DinosaurBrain>()) {
+        b->SetEnabled(false);
+        // A species template knows no loop of this level: the newcomer walks
+        // the tamed one's (it would stand inert for good without one).
+        auto* mine = GetComponent<DinosaurBrain>();
+        if (!b->patternPointsParent && mine && mine->patternPointsParent) b->SetPatternPointsParent(mine->patternPointsParent.Get());
+    }
     auto* own = copy->GetComponent<Respawner>();
     if (!own) {
         engine::Log::Error("Respawner: the new dinosaur " + copy->name() + " has no Respawner to grow it", copy);

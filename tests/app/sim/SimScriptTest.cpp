@@ -20,9 +20,10 @@ TEST(SimScriptTest, ParsesEveryCommandAndSortsByTime) {
 {"at":6,"do":"ads","ready":true,"outcome":"watched"}
 {"at":7,"do":"walk-to","object":"Feeder","within":2}
 {"at":8,"do":"dump","file":"x.json"}
+{"at":9,"do":"charm","object":"Raptor1","amount":3}
 )";
     auto cmds = SimScript::Parse(text, "s.jsonl");
-    ASSERT_EQ(cmds.size(), 11u);
+    ASSERT_EQ(cmds.size(), 12u);
     EXPECT_EQ(cmds[0].kind, SimCommand::Kind::Joystick);
     EXPECT_EQ(cmds[0].at, 1.0);
     EXPECT_EQ(cmds[1].kind, SimCommand::Kind::Joystick) << "no \"at\": runs with the line before";
@@ -35,6 +36,9 @@ TEST(SimScriptTest, ParsesEveryCommandAndSortsByTime) {
     EXPECT_EQ(*cmds[8].adsReady, true);
     EXPECT_EQ(cmds[9].amount, 2.0);
     EXPECT_EQ(cmds[10].text, "x.json");
+    EXPECT_EQ(cmds[11].kind, SimCommand::Kind::Charm);
+    EXPECT_EQ(cmds[11].text, "Raptor1");
+    EXPECT_EQ(cmds[11].amount, 3.0);
 }
 
 TEST(SimScriptTest, BadLinesNameTheLineAndTheFault) {
@@ -56,6 +60,8 @@ TEST(SimScriptTest, BadLinesNameTheLineAndTheFault) {
         {"{\"do\":\"ads\",\"outcome\":\"skipped\"}", "s.jsonl:2: \"outcome\" must be \"watched\" or \"closed\""},
         {"{\"do\":\"dump\",\"file\":\"a\",\"extra\":1}", "s.jsonl:2: unknown key \"extra\" for \"dump\""},
         {"{\"do\":\"press\",\"x\":1,\"y\":1,\"pointer\":1.5}", "s.jsonl:2: \"pointer\" must be a whole number"},
+        {"{\"do\":\"charm\",\"amount\":3}", "s.jsonl:2: missing \"object\""},
+        {"{\"do\":\"charm\",\"object\":\"Raptor1\",\"amount\":0}", "s.jsonl:2: \"amount\" must be a positive number"},
     };
     for (const auto& c : cases) {
         std::string text = std::string("{\"do\":\"dump\",\"file\":\"ok\"}\n") + c.line + "\n";

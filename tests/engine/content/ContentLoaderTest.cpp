@@ -34,6 +34,13 @@ public:
     std::vector<UpgradeInfo> upgrades;
 };
 
+// An asset with a field called "type": its file names the asset type under "asset".
+class KindAsset : public DataAsset {
+public:
+    Species type = Species::Brachiosaurus;
+    int level = 0;
+};
+
 std::vector<std::string>& Notes() {
     static std::vector<std::string> notes;
     return notes;
@@ -105,6 +112,7 @@ void Register(ComponentRegistry& r) {
         .Field("next", &TestAsset::next)
         .Field("prefab", &TestAsset::prefab)
         .Field("upgrades", &TestAsset::upgrades);
+    r.Asset<KindAsset>("KindAsset").Field("type", &KindAsset::type).Field("level", &KindAsset::level);
     r.Component<Probe>("Probe")
         .Field("flag", &Probe::flag)
         .Field("count", &Probe::count)
@@ -341,6 +349,22 @@ public:
 private:
     std::filesystem::path root_;
 };
+
+TEST_F(ContentLoaderTest, AnAssetWithATypeFieldNamesItsOwnTypeUnderAsset) {
+    TempContent content({{"data/Kind.json", R"({"asset": "KindAsset", "type": "Raptor", "level": 4})"},
+                         {"data/Bad.json", R"({"asset": "Nothing", "type": "Raptor"})"}});
+    ContentLoader loader(content.root(), registry);
+    Ref<KindAsset> kind = loader.LoadAsset<KindAsset>("data/Kind.json");
+    ASSERT_TRUE(kind);
+    EXPECT_EQ(kind->type, Species::Raptor);
+    EXPECT_EQ(kind->level, 4);
+    try {
+        loader.LoadAsset("data/Bad.json");
+        FAIL() << "expected a ContentError";
+    } catch (const ContentError& e) {
+        EXPECT_EQ(e.problems().front().jsonPath, "/asset");
+    }
+}
 
 struct BadCase {
     const char* name;

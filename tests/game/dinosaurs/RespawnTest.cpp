@@ -131,6 +131,9 @@ TEST_F(RespawnTest, ASpeciesGroupMayBringBackAnotherSpecies) {
         for (Dinosaur* other : Others({})) {
             if (other->gameObject().layer() == Dinosaur::RespawningLayer) {
                 seen.insert(other->type);
+                EXPECT_EQ(other->Brain()->patternPointsParent.Get(), d.brain->patternPointsParent.Get())
+                    << "it walks the tamed one's loop";
+                EXPECT_EQ(other->Brain()->PatternCount(), 4);
                 EXPECT_EQ(other->gameObject().transform().parent(), &group->transform());
                 world.Destroy(&other->gameObject());
             }
