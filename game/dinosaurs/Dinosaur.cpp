@@ -163,6 +163,9 @@ void Dinosaur::TakeDamage(float damage) {
 
 void Dinosaur::Die() {
     isDead = true;
+    // A drain still running (charm that came from elsewhere than the keeper's
+    // beam) would otherwise eat the charm of the tamed one once it is revived.
+    StopReplenishing();
     if (UI && UI->healthAnimator) UI->healthAnimator->SetBool("isFinished", true);
     gameObject().SetLayer(TamedLayer);
     if (!isSpecialDino && respawner) {

@@ -1,6 +1,7 @@
 // The wild of the first park, played from a fresh start: the keeper walks out
 // of the park gate and meets the raptors of the nearest habitat within a
-// minute; they run from it; charming one to the full tames it; a new one
+// minute; they run from it; charming one to the full (as much charm as it
+// takes, at once: the keeper's own charm may drain it between hits) tames it; a new one
 // waits hidden at the habitat until the opening tutorial's first visitor has
 // left, then grows back and is wild again.
 #include <gtest/gtest.h>
@@ -48,9 +49,8 @@ TEST_F(WildDinosaursPlayTest, TheKeeperMeetsFleeingRaptorsTamesOneAndItGrowsBack
         "{\"at\":5,\"do\":\"walk-to\",\"object\":\"RaptorRun\",\"within\":4}\n"
         "{\"at\":20,\"do\":\"dump\",\"file\":\"" + (data / "met.json").string() + "\"}\n"
         "{\"at\":21,\"do\":\"charm\",\"object\":\"Raptor1\",\"amount\":3}\n"
-        "{\"at\":21.5,\"do\":\"dump\",\"file\":\"" + (data / "charmed.json").string() + "\"}\n"
-        "{\"at\":22,\"do\":\"charm\",\"object\":\"Raptor1\",\"amount\":3}\n"
-        "{\"at\":22.5,\"do\":\"charm\",\"object\":\"Raptor1\",\"amount\":3}\n"
+        "{\"at\":21,\"do\":\"dump\",\"file\":\"" + (data / "charmed.json").string() + "\"}\n"
+        "{\"at\":22,\"do\":\"charm\",\"object\":\"Raptor1\",\"amount\":8}\n"
         "{\"at\":23,\"do\":\"dump\",\"file\":\"" + (data / "tamed.json").string() + "\"}\n"
         "{\"at\":45,\"do\":\"dump\",\"file\":\"" + (data / "waiting.json").string() + "\"}\n"
         "{\"at\":45,\"do\":\"pref\",\"key\":\"TUTORIAL_VISITOR_LEAVED\",\"int\":1}\n";

@@ -223,6 +223,16 @@ TEST_F(DinosaurTest, ADrainStopsByItselfWhenTargeted) {
     EXPECT_EQ(raptor.dino->currentHealth, left);
 }
 
+TEST_F(DinosaurTest, TamingDuringADrainEndsTheDrain) {
+    raptor.dino->TakeDamage(6.0f);
+    raptor.dino->StartReplenishing();
+    Run(0.25);
+    raptor.dino->TakeDamage(10.0f);
+    EXPECT_FALSE(raptor.dino->replenishing);
+    Run(2.0);
+    EXPECT_EQ(raptor.dino->currentHealth, 10.0f);
+}
+
 TEST_F(DinosaurTest, OnlyOneDrainRunsAndATamedDinosaurNeverDrains) {
     raptor.dino->TakeDamage(6.0f);
     raptor.dino->StartReplenishing();
