@@ -68,7 +68,7 @@ void PlayLoop::SetWindowIcon() {
     // The game's own picture, the one a phone shows for the app and its notifications.
     const auto* icon = host_->world().GetSystem<engine::SpriteCatalog>().Find(kWindowIconSprite);
     if (!icon) {
-        engine::Log::Warning(std::string("play: no sprite \"") + kWindowIconSprite + "\" for the window's icon");
+        engine::Log::Warning(std::string("play: no window icon: no sprite \"") + kWindowIconSprite + "\"");
         return;
     }
     try {

@@ -1,5 +1,7 @@
 #include "app/sprites/ContactSheet.h"
 
+#include <fontconfig/fontconfig.h>
+
 #include <algorithm>
 #include <memory>
 #include <stdexcept>
@@ -88,8 +90,14 @@ size_t ContactSheet::Write(const engine::SpriteCatalog& catalog, const std::file
     cairo_surface_flush(sheet.get());
     std::error_code ec;
     if (png.has_parent_path()) std::filesystem::create_directories(png.parent_path(), ec);
-    if (cairo_surface_write_to_png(sheet.get(), png.c_str()) != CAIRO_STATUS_SUCCESS)
-        throw std::runtime_error("cannot write " + png.string());
+    const bool written = cairo_surface_write_to_png(sheet.get(), png.c_str()) == CAIRO_STATUS_SUCCESS;
+    // The labels' font is cached by cairo and fontconfig for the life of the
+    // process; the sheet is drawn once, so the caches go with it.
+    cr.reset();
+    sheet.reset();
+    cairo_debug_reset_static_data();
+    FcFini();
+    if (!written) throw std::runtime_error("cannot write " + png.string());
     return all.size();
 }
 

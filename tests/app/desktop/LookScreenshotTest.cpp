@@ -78,6 +78,7 @@ protected:
         output << std::ifstream(log).rdbuf();
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output.str();
         EXPECT_EQ(output.str().find("[error]"), std::string::npos) << output.str();
+        EXPECT_EQ(output.str().find("no window icon"), std::string::npos) << "the window shows the game's icon: " << output.str();
         return Screenshot::ReadPng(png);
     }
 
