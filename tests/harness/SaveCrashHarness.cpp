@@ -268,9 +268,10 @@ public:
             ::waitpid(pid, &status, 0);
             if (!WIFSIGNALED(status)) return Fail(k, "the run ended by itself before the kill");
             if (!Check(k)) return 1;
-            if (o_.kills >= 20 && k % (o_.kills / 10) == 0)
-                std::printf("  %d kills: last %d, previous %d, backup %d\n", k, last_, previous_, backupUsed_),
-                    std::fflush(stdout);
+            if (o_.kills >= 20 && k % (o_.kills / 10) == 0) {
+                std::printf("  %d kills: last %d, previous %d, backup %d\n", k, last_, previous_, backupUsed_);
+                std::fflush(stdout);
+            }
         }
         // A clean end: the last run quits and must hold every marker.
         markers_.push_back(Uuid(rng_));

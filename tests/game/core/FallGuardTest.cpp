@@ -3,6 +3,9 @@
 
 #include "engine/base/Log.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/nav/NavMesh.h"
+#include "engine/nav/NavMeshAgent.h"
+#include "engine/nav/NavMeshSurface.h"
 #include "engine/physics/CharacterController.h"
 #include "game/core/FallGuard.h"
 #include "game/core/Level.h"
@@ -80,6 +83,22 @@ TEST_F(FallGuardTest, AFallingCharacterLandsAtTheStartWithoutItsFallSpeed) {
     auto warnings = log.Texts(engine::LogLevel::Warning);
     ASSERT_EQ(warnings.size(), 1u);
     EXPECT_EQ(warnings[0].rfind("Keeper fell out of the level (height -", 0), 0u) << warnings[0];
+}
+
+TEST_F(FallGuardTest, AnAgentIsWarpedOntoTheMeshAtTheStart) {
+    MakeLevel();
+    auto* floor = engine::GameObject::Create("Floor");
+    floor->transform().SetPosition({3, -0.1f, 4});
+    floor->AddComponent<engine::NavMeshSurface>()->size = {10, 0.2f, 10};
+    engine::NavMesh::Build();
+    auto* dino = Body("Dino", {40, -7, 0}, false);
+    auto* agent = dino->AddComponent<engine::NavMeshAgent>();
+    Step();
+    EXPECT_EQ(guard->rescues, 1);
+    EXPECT_TRUE(agent->isOnNavMesh());
+    EXPECT_NEAR(dino->transform().position().x, 3.0f, 0.3f);
+    EXPECT_NEAR(dino->transform().position().y, 0.0f, 0.3f) << "on the mesh, not above it";
+    EXPECT_NEAR(dino->transform().position().z, 4.0f, 0.3f);
 }
 
 TEST_F(FallGuardTest, WithoutALevelThereIsNowhereToGoBackToAndNothingHappens) {
