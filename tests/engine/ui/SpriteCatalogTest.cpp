@@ -2,6 +2,8 @@
 // the mistakes an author can make there.
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -87,6 +89,29 @@ TEST(SpriteCatalog, LoadsTheFolderAndReportsEveryBadFileWithoutLosingTheGoodOnes
     EXPECT_TRUE(catalog.Load(root).empty());
     EXPECT_TRUE(catalog.empty());
     std::filesystem::remove_all(root);
+}
+
+// Later features name these sprites in their content and data; the demo set
+// must keep every one, and the sliced ones their borders.
+TEST(SpriteCatalog, TheDemoSetHasEveryNameTheGameUses) {
+    SpriteCatalog catalog;
+    ASSERT_TRUE(catalog.Load(std::filesystem::path(SAURPARK_SOURCE_DIR) / "content").empty());
+    std::vector<std::string> names = {
+        "heart", "target_circle", "no_cage", "healthbar_frame", "healthbar_fill", "coin", "arrow", "lock", "check",
+        "timer", "badge_free", "badge_max", "star", "floor_red", "button", "button_pressed", "panel", "close",
+        "toggle_on", "toggle_off", "icon_sound", "icon_vibration", "joystick_base", "joystick_knob",
+        "upgrade_followers", "upgrade_speed", "upgrade_damage", "upgrade_radius", "upgrade_capacity", "feeder_hire",
+        "feeder_worker_speed", "feeder_worker_capacity", "feeder_production", "feeder_capacity", "meat", "chest",
+        "map_level_badge", "icon_0", "icon_1"};
+    for (const char* kind : {"Brachiosaurus", "Iguanadon", "Pachycephalosaurus", "Parasaurolophus", "Stegosaurus", "TRex",
+                             "Triceratops", "Velociraptor", "Spinosaurus", "Ankylosaurus", "Oviraptor", "Protoceratops",
+                             "Dilophosaurus", "Styracosaurus", "Compsognathus", "Dimetrodon", "Kentrosaurus"})
+        names.push_back(std::string("dino_") + kind);
+    for (const char* kind : {"Trex", "Triceratops", "Velociraptor", "Oviraptor", "Brachiosaurus"})
+        names.push_back(std::string("special_") + kind);
+    for (const auto& name : names) EXPECT_NE(catalog.Find(name), nullptr) << name;
+    for (const char* sliced : {"panel", "button", "button_pressed", "healthbar_frame", "healthbar_fill"})
+        EXPECT_TRUE(catalog.Find(sliced) && catalog.Find(sliced)->sliceable()) << sliced;
 }
 
 TEST(SpriteCatalog, KeepingTheAspectCentresTheLargestFit) {
