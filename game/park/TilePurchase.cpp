@@ -60,6 +60,12 @@ void TilePurchase::Start() {
     StartFirstCheck();
 }
 
+void TilePurchase::OnDestroy() {
+    // A level left and entered again without a restart finds what was paid.
+    if (!inert_) Capture();
+    PurchaseSpot::OnDestroy();
+}
+
 bool TilePurchase::HidesContentUntilBought() const {
     return !justForCollider && enabled() && tileToUnlock && !isPurchased;
 }

@@ -54,6 +54,7 @@ public:
     TilePurchase(const TilePurchase&) = default;
     void Awake() override;
     void Start() override;
+    void OnDestroy() override;
     std::string TypeName() const override { return "TilePurchase"; }
 
 protected:

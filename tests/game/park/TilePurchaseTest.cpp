@@ -221,6 +221,20 @@ TEST_F(TilePurchaseTest, UnloadingTheLevelBeforeTheRevealLeavesNothingBehind) {
     ASSERT_NE(saves->stateFile.Find("id-Late"), nullptr);
 }
 
+TEST_F(TilePurchaseTest, LeavingTheLevelKeepsWhatWasPaidInMemory) {
+    Spot s = Tile("Half", 1000, 0);
+    Build();
+    s.tile->SpendMoney(300);
+    EXPECT_EQ(saves->stateFile.Find("id-Half"), nullptr) << "payments alone are not captured";
+    world->Destroy(level);
+    Step();
+    ASSERT_NE(saves->stateFile.Find("id-Half"), nullptr);
+    auto record = engine::nrbf::FromRecord<TilePurchase::SaveData>(
+        engine::nrbf::StringMap::FromValue(saves->stateFile.At("id-Half")).At("TilePurchase"));
+    EXPECT_FALSE(record.isPurchased);
+    EXPECT_EQ(record.currentCost, 700);
+}
+
 TEST_F(TilePurchaseTest, TheNextLevelsManagerTakesOverWhileTheOldLevelIsStillGoing) {
     Build();
     world->Destroy(level);
@@ -254,6 +268,30 @@ TEST_F(TilePurchaseTest, AnObstacleDissolvesAndAColliderSwitchesOffOnTheirPurcha
     Run(0.3);
     EXPECT_FALSE(rock->activeSelf());
     EXPECT_FLOAT_EQ(dissolve->materials[1]->GetFloat("_Clip"), 1.0f);
+}
+
+TEST_F(TilePurchaseTest, AnObstacleDissolvingAfterAnEnclosurePurchaseAsksForOneRebuildPerMaterial) {
+    GameObject* penObject = GameObject::Create("Pen", level);
+    auto* pen = penObject->AddComponent<Enclosure>();
+    GameObject* spotObject = GameObject::Create("PenSpot", level);
+    auto* spot = spotObject->AddComponent<EnclosurePurchase>();
+    spot->cost = 40;
+    spot->enclosureToUnlock = pen;
+    GameObject* bush = GameObject::Create("Bush", level);
+    auto shared = std::make_shared<Material>();
+    bush->AddComponent<MeshRenderer>()->SetSharedMaterials({shared.get(), shared.get()});
+    auto* dissolve = bush->AddComponent<DestroyObjectOnPurchase>();
+    dissolve->onPurchaseEnclosure = spot;
+    dissolve->dissolveTime = 0.5f;
+    Build();
+    Buy(*spot);
+    Run(0.3);
+    EXPECT_EQ(bakeRequests, 0);
+    Run(0.3);
+    EXPECT_FALSE(bush->activeSelf());
+    EXPECT_EQ(bakeRequests, 2);
+    Run(2.0);  // the re-check a second after enabling does not dissolve it again
+    EXPECT_EQ(bakeRequests, 2);
 }
 
 }  // namespace
