@@ -77,7 +77,16 @@ GameHost::GameHost(HostOptions options) : options_(std::move(options)) {
         engine::Log::Error("sprites: " + problem.Text());
     engine::StateReport::Set("sprites", [this] { return SpritesShown(*world_); });
     content_ = std::make_unique<engine::ContentLoader>(options_.contentDir);
-    content_->InstallSceneLoader(*world_);
+    // A scene that cannot be built leaves the game with nothing to run: the
+    // front ends end with its errors rather than play on an empty world.
+    world_->SetSceneLoader([this](engine::Scene& scene, const std::string& name) {
+        try {
+            content_->LoadScene(scene, engine::ContentLoader::SceneFile(name));
+        } catch (const std::exception& e) {
+            if (sceneFailure_.empty()) sceneFailure_ = "scene " + name + " failed to load:\n" + e.what();
+            throw;
+        }
+    });
     world_->LoadSceneAsync(options_.startScene, engine::LoadSceneMode::Single);
 }
 

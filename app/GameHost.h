@@ -57,6 +57,8 @@ public:
     void FocusGained();
     void Quit();
     bool quitting() const { return quit_; }
+    // The errors of the first scene that failed to load; empty while all loaded.
+    const std::string& sceneFailure() const { return sceneFailure_; }
 
 private:
     HostOptions options_;
@@ -65,6 +67,7 @@ private:
     std::unique_ptr<engine::World> world_;
     std::unique_ptr<engine::ContentLoader> content_;
     bool quit_ = false;
+    std::string sceneFailure_;
 };
 
 }  // namespace app

@@ -3,17 +3,76 @@
 // component types registered, and prints each problem. Exit code 1 on any.
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <set>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/CommandRegistry.h"
 #include "app/ContentSetup.h"
+#include "app/GameHost.h"
+#include "engine/base/JsonReader.h"
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/ContentLoader.h"
 #include "engine/ui/SpriteCatalog.h"
 
 namespace app {
 namespace {
+
+// Reads a content file as JSON; null when it is missing or broken (CheckAll
+// reports those).
+nlohmann::json ReadDocument(const std::filesystem::path& root, const std::string& file) {
+    std::ifstream in(root / file, std::ios::binary);
+    if (!in || !std::filesystem::is_regular_file(root / file)) return nullptr;
+    std::stringstream text;
+    text << in.rdbuf();
+    try {
+        return engine::JsonReader::Parse(text.str(), true);
+    } catch (const engine::JsonSyntaxError&) {
+        return nullptr;
+    }
+}
+
+// Every "gameScene" a LoadMenu names in an entry tree, following the template
+// files it copies.
+void FindGameScenes(const std::filesystem::path& root, const nlohmann::json& node, std::set<std::string>& visited,
+                    std::set<std::string>& scenes) {
+    if (node.is_array()) {
+        for (const auto& item : node) FindGameScenes(root, item, visited, scenes);
+        return;
+    }
+    if (!node.is_object()) return;
+    if (node.contains("type") && node["type"] == "LoadMenu" && node.contains("gameScene") &&
+        node["gameScene"].is_string())
+        scenes.insert(node["gameScene"].get<std::string>());
+    if (node.contains("template") && node["template"].is_string()) {
+        std::string file = node["template"].get<std::string>();
+        if (visited.insert(file).second) FindGameScenes(root, ReadDocument(root, file), visited, scenes);
+    }
+    for (const char* key : {"objects", "children", "components"})
+        if (node.contains(key)) FindGameScenes(root, node[key], visited, scenes);
+}
+
+// The game starts in the loading scene, whose LoadMenu loads the game scene:
+// a folder without both has nothing to play, however clean its files are.
+std::vector<engine::ContentProblem> CheckStartScenes(const std::filesystem::path& root) {
+    const std::string start = engine::ContentLoader::SceneFile(HostOptions{}.startScene);
+    if (!std::filesystem::is_regular_file(root / start))
+        return {{start, "", "the loading scene is missing: the game starts with it (looked for " + (root / start).string() + ")"}};
+    std::set<std::string> visited, scenes;
+    FindGameScenes(root, ReadDocument(root, start), visited, scenes);
+    if (scenes.empty()) return {{start, "", "no LoadMenu in the loading scene names the game scene (\"gameScene\")"}};
+    std::vector<engine::ContentProblem> problems;
+    for (const auto& name : scenes) {
+        const std::string file = engine::ContentLoader::SceneFile(name);
+        if (!std::filesystem::is_regular_file(root / file))
+            problems.push_back({file, "", "the game scene \"" + name + "\" that the loading scene loads is missing (looked for " +
+                                              (root / file).string() + ")"});
+    }
+    return problems;
+}
 
 int Check(const std::string& dir) {
     std::filesystem::path root = dir.empty() ? std::filesystem::path(SAURPARK_SOURCE_DIR) / "content" : std::filesystem::path(dir);
@@ -22,6 +81,7 @@ int Check(const std::string& dir) {
     try {
         engine::ContentLoader loader(root, registry);
         auto problems = loader.CheckAll();
+        for (auto& p : CheckStartScenes(loader.root())) problems.push_back(p);
         // The sprite files themselves: each must say its size (and borders, if any).
         engine::SpriteCatalog sprites;
         for (auto& p : sprites.Load(loader.root())) problems.push_back(p);

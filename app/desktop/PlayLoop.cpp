@@ -1,5 +1,7 @@
 #include "app/desktop/PlayLoop.h"
 
+#include <cstdio>
+
 #include <string>
 
 #include <SDL2/SDL.h>
@@ -207,6 +209,10 @@ int PlayLoop::Run() {
         if (!paused_ && !minimised_) {
             SteerWithKeys();
             host_->Step(dt);
+            if (!host_->sceneFailure().empty()) {
+                std::fprintf(stderr, "saurpark play: %s\n", host_->sceneFailure().c_str());
+                return 1;
+            }
         }
         if (host_->quitting()) break;
 

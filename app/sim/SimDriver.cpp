@@ -77,6 +77,7 @@ void SimDriver::Run() {
             if (host_->quitting() || time() >= options_.seconds - 1e-9) break;
             StepWalk();
             host_->Step(dt);
+            if (!host_->sceneFailure().empty()) throw SimFailure(host_->sceneFailure());
             recorder_->SetTime(time());
             if (trace && static_cast<int>(std::floor(time())) > lastTraceSecond) {
                 lastTraceSecond = static_cast<int>(std::floor(time()));

@@ -29,6 +29,21 @@ std::string content_build::List(const std::vector<std::string>& keys) {
 ContentLoader::Builder::Builder(ContentLoader& loader, Session& session, const std::string& file)
     : ReadContext(*loader.registry_), loader_(loader), session_(session), file_(file) {
     nesting_.push_back(file);
+    session_.chain.push_back(file);
+}
+
+ContentLoader::Builder::~Builder() {
+    if (!session_.chain.empty()) session_.chain.pop_back();
+}
+
+void ContentLoader::Builder::CountObject() {
+    if (++session_.objects <= kMaxObjectsPerLoad) return;
+    std::string chain;
+    for (auto& f : session_.chain) chain += (chain.empty() ? "" : " -> ") + f;
+    session_.problems.push_back({file_, path_,
+                                 "the load makes more than " + std::to_string(kMaxObjectsPerLoad) +
+                                     " objects (copies of copies of templates?); it stopped while building " + chain});
+    throw LoadTooLarge("too many objects");
 }
 
 void ContentLoader::Builder::BuildTemplate(const nlohmann::json& doc, GameObject& root) {
@@ -78,6 +93,8 @@ void ContentLoader::Builder::BuildAsset(const nlohmann::json& doc, const Compone
 DataAsset* ContentLoader::Builder::Asset(const std::string& file) {
     try {
         return loader_.AssetIn(loader_.Normalize(file), session_);
+    } catch (const LoadTooLarge&) {
+        throw;
     } catch (const FileFailure& e) {
         Fail(e.what());
     }
@@ -87,6 +104,8 @@ TemplateRef ContentLoader::Builder::Template(const std::string& file) {
     try {
         std::string normal = loader_.Normalize(file);
         return TemplateRef(loader_.TemplateIn(normal, session_), normal);
+    } catch (const LoadTooLarge&) {
+        throw;
     } catch (const FileFailure& e) {
         Fail(e.what());
     }
@@ -156,6 +175,7 @@ void ContentLoader::Builder::BuildObject(const nlohmann::json& entry, GameObject
         Problem(path_, "objects nested deeper than " + std::to_string(kMaxObjectDepth) + " levels");
         return;
     }
+    CountObject();
     if (!entry.is_object()) {
         Problem(path_, "expected an object entry {\"name\", \"components\", ...}");
         return;

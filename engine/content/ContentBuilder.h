@@ -32,6 +32,11 @@ inline const std::vector<std::string> kSceneKeys = {"objects", "fixedDeltaTime"}
 // Deeper trees than this are a mistake in the file (or a hostile one); each
 // level is a native stack frame while it is built.
 constexpr int kMaxObjectDepth = 100;
+// The most objects one load may create. Copies multiply: a template holding
+// ten copies of one holding ten copies of ... grows tenfold per file, and nine
+// small files would ask for a billion objects. The demo's largest load makes
+// a few thousand.
+constexpr size_t kMaxObjectsPerLoad = 200'000;
 
 bool Contains(const std::vector<std::string>& keys, const std::string& key);
 std::string List(const std::vector<std::string>& keys);
@@ -42,6 +47,12 @@ class FileFailure : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
+// The load went past kMaxObjectsPerLoad: it stops at once, whatever was
+// being read (a field that names another template included).
+class LoadTooLarge : public FileFailure {
+public:
+    using FileFailure::FileFailure;
+};
 }  // namespace content_build
 
 // One public load: everything it adds is kept only if it found no problem.
@@ -50,6 +61,8 @@ public:
     std::vector<ContentProblem> problems;
     std::vector<std::string> newTemplates;
     std::vector<std::string> newAssets;
+    size_t objects = 0;               // built so far, copies included
+    std::vector<std::string> chain;   // the files being built, outermost first
 };
 
 // Builds one tree (a template file, a scene file) or one data asset, and
@@ -57,6 +70,9 @@ public:
 class ContentLoader::Builder : public ReadContext {
 public:
     Builder(ContentLoader& loader, Session& session, const std::string& file);
+    ~Builder();
+    Builder(const Builder&) = delete;
+    Builder& operator=(const Builder&) = delete;
 
     // A template file into root; root is the scope of its absolute paths.
     void BuildTemplate(const nlohmann::json& doc, GameObject& root);
@@ -104,6 +120,9 @@ private:
         Slot slot;
     };
     void NoteWork();
+    // Counts one more object; past the limit the load ends naming the chain
+    // of template copies that got it there.
+    void CountObject();
     void DropDeferred(const Slot& slot);
 
     // Reads one field of owner with its deferred work tied to it.
@@ -115,6 +134,8 @@ private:
     void Guard(Fn&& fn) {
         try {
             fn();
+        } catch (const content_build::LoadTooLarge&) {
+            throw;
         } catch (const FieldError& e) {
             Problem(e.jsonPath(), e.what());
         } catch (const std::exception& e) {

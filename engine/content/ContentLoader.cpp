@@ -12,6 +12,7 @@
 #include <string_view>
 #include <utility>
 
+#include "engine/base/JsonReader.h"
 #include "engine/content/ContentBuilder.h"
 #include "engine/content/EngineMethods.h"
 #include "engine/content/Layers.h"
@@ -26,19 +27,9 @@ namespace {
 
 using content_build::FileFailure;
 
-// The line and column of a byte offset, for parse errors.
-std::string Where(const std::string& text, size_t byte) {
-    size_t line = 1, column = 1;
-    for (size_t i = 0; i + 1 < byte && i < text.size(); ++i) {
-        if (text[i] == '\n') {
-            ++line;
-            column = 1;
-        } else {
-            ++column;
-        }
-    }
-    return "line " + std::to_string(line) + ", column " + std::to_string(column);
-}
+// A content file is kilobytes; one far larger is not content, and reading it
+// whole would only exhaust memory.
+constexpr uintmax_t kMaxFileBytes = uintmax_t{64} << 20;
 
 }  // namespace
 
@@ -74,18 +65,24 @@ const nlohmann::json& ContentLoader::Document(const std::string& file, Session& 
     auto it = documents_.find(file);
     if (it != documents_.end()) return it->second;
     std::filesystem::path full = root_ / file;
+    std::error_code ec;
+    // Only regular files: a folder, a device or a pipe would fail or never end.
+    if (!std::filesystem::is_regular_file(full, ec)) {
+        if (std::filesystem::exists(full, ec)) throw FileFailure(file + " is not a regular file (" + full.string() + ")");
+        throw FileFailure("no such file " + file + " (looked for " + full.string() + ")");
+    }
+    if (auto size = std::filesystem::file_size(full, ec); !ec && size > kMaxFileBytes)
+        throw FileFailure(file + " is too large to be content (" + std::to_string(size) + " bytes)");
     std::ifstream in(full, std::ios::binary);
-    if (!in || std::filesystem::is_directory(full)) throw FileFailure("no such file " + file + " (looked for " + full.string() + ")");
+    if (!in) throw FileFailure("cannot read " + file + " (" + full.string() + ")");
     std::stringstream buffer;
     buffer << in.rdbuf();
     std::string text = buffer.str();
     try {
-        auto doc = nlohmann::json::parse(text, nullptr, true, /*ignore_comments=*/true);
+        auto doc = JsonReader::Parse(text, /*allowComments=*/true);
         return documents_.emplace(file, std::move(doc)).first->second;
-    } catch (const nlohmann::json::parse_error& e) {
-        std::string what = e.what();
-        if (auto pos = what.find("parse error"); pos != std::string::npos) what = what.substr(pos);
-        session.problems.push_back({file, "", "malformed JSON at " + Where(text, e.byte) + ": " + what});
+    } catch (const JsonSyntaxError& e) {
+        session.problems.push_back({file, "", std::string("malformed JSON at ") + e.what()});
         throw FileFailure("could not read " + file);
     }
 }

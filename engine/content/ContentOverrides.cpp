@@ -43,6 +43,7 @@ void ContentLoader::Builder::BuildFromTemplate(const nlohmann::json& entry, Game
     scopeRoot_ = &obj;
     sceneRoots_ = nullptr;
     nesting_.push_back(file);
+    session_.chain.push_back(file);
     const size_t firstPending = pending_.size();
     BuildObject(*doc, obj);
     // The copy is whole now and its references never leave it: resolve
@@ -51,6 +52,7 @@ void ContentLoader::Builder::BuildFromTemplate(const nlohmann::json& entry, Game
     for (size_t i = from; i < pending_.size(); ++i) Resolve(pending_[i]);
     pending_.erase(pending_.begin() + static_cast<std::ptrdiff_t>(from), pending_.end());
     nesting_.pop_back();
+    session_.chain.pop_back();
     file_ = savedFile;
     path_ = savedPath;
     scopeRoot_ = savedScope;

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 namespace fs = std::filesystem;
@@ -49,6 +50,92 @@ TEST(ContentCheckCommandTest, DemoParkIsCleanAndABrokenCopyIsReported) {
     EXPECT_EQ(missingCode, 1) << missingOut;
     EXPECT_NE(missingOut.find("nowhere"), std::string::npos) << missingOut;
     fs::remove_all(copy);
+}
+
+}  // namespace
+
+namespace {
+
+// A copy of the demo park, changed by `change`, removed at the end.
+class BrokenContent {
+public:
+    explicit BrokenContent(const std::string& name) {
+        dir_ = fs::path(SAURPARK_BINARY_DIR) / "test-data" / ("broken-content-" + name + "-" + std::to_string(getpid()));
+        fs::remove_all(dir_);
+        fs::copy(fs::path(SAURPARK_SOURCE_DIR) / "content", dir_, fs::copy_options::recursive);
+    }
+    ~BrokenContent() { fs::remove_all(dir_); }
+    const fs::path& dir() const { return dir_; }
+
+private:
+    fs::path dir_;
+};
+
+void Write(const fs::path& file, const std::string& text) { std::ofstream(file, std::ios::trunc) << text; }
+
+// A folder that cannot start the game is not "content OK".
+TEST(ContentCheckCommandTest, AFolderWithoutTheLoadingAndGameScenesIsAnError) {
+    if (!fs::exists(fs::path(SAURPARK_BINARY_DIR) / "saurpark")) GTEST_SKIP() << "saurpark is not built";
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> change;
+        const char* message;
+    } cases[] = {
+        {"empty", [](const fs::path& d) { fs::remove_all(d); fs::create_directories(d); },
+         "scenes/Loading.json: the loading scene is missing"},
+        {"no-game-scene", [](const fs::path& d) { fs::remove(d / "scenes" / "Game.json"); },
+         "scenes/Game.json: the game scene \"Game\" that the loading scene loads is missing"},
+        {"no-load-menu",
+         [](const fs::path& d) { Write(d / "scenes" / "Loading.json", "{\"objects\": [{\"name\": \"Nothing\"}]}"); },
+         "scenes/Loading.json: no LoadMenu in the loading scene names the game scene"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        BrokenContent content(c.name);
+        c.change(content.dir());
+        auto [code, out] = RunCheck("'" + content.dir().string() + "'");
+        EXPECT_EQ(code, 1) << out;
+        EXPECT_NE(out.find(c.message), std::string::npos) << out;
+        EXPECT_EQ(out.find("content OK"), std::string::npos) << out;
+    }
+}
+
+// The game on content whose loading or game scene cannot be built ends with
+// exit code 1 and the scene's errors, in the headless driver and the window.
+TEST(ContentCheckCommandTest, ARunWhoseSceneFailsToLoadExitsOne) {
+    const fs::path exe = fs::path(SAURPARK_BINARY_DIR) / "saurpark";
+    if (!fs::exists(exe)) GTEST_SKIP() << "saurpark is not built";
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> change;
+        const char* message;
+    } cases[] = {
+        {"loading-scene-malformed", [](const fs::path& d) { Write(d / "scenes" / "Loading.json", "{\"objects\": [}"); },
+         "scenes/Loading.json: malformed JSON at line 1, column 14"},
+        {"game-scene-unknown-type",
+         [](const fs::path& d) { Write(d / "scenes" / "Game.json", "{\"objects\": [{\"components\": [{\"type\": \"Nope\"}]}]}"); },
+         "scenes/Game.json: /objects/0/components/0/type: unknown component type \"Nope\""},
+        {"game-scene-missing", [](const fs::path& d) { fs::remove(d / "scenes" / "Game.json"); }, "no such file scenes/Game.json"},
+    };
+    const bool display = fs::exists("/usr/bin/xvfb-run");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        BrokenContent content(c.name);
+        c.change(content.dir());
+        const fs::path data = content.dir() / "data";
+        auto [code, out] = testsupport::RunCommand(exe.string() + " sim --seconds 8 --content '" + content.dir().string() +
+                                                   "' --data-dir '" + data.string() + "' 2>&1");
+        EXPECT_EQ(code, 1) << out;
+        EXPECT_NE(out.find("saurpark sim: scene"), std::string::npos) << out;
+        EXPECT_NE(out.find(c.message), std::string::npos) << out;
+        if (!display) continue;
+        auto [playCode, playOut] = testsupport::RunCommand(
+            "SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 640x480x24' " + exe.string() +
+            " play --no-sound --seconds 8 --width 270 --height 480 --content '" + content.dir().string() + "' --data-dir '" +
+            data.string() + "' 2>&1");
+        EXPECT_EQ(playCode, 1) << playOut;
+        EXPECT_NE(playOut.find(c.message), std::string::npos) << playOut;
+    }
 }
 
 }  // namespace

@@ -429,6 +429,10 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, BadContentTest,
     ::testing::Values(
         BadCase{"MalformedJson", "{\"name\": \"T\",\n \"components\": [}", "templates/T.json", "", "malformed JSON at line 2"},
+        BadCase{"NumberBeyondTheDoubleRange", "{\"components\": [{\"type\": \"Probe\",\n  \"ratio\": 1e400}]}",
+                "templates/T.json", "", "malformed JSON at line 2, column 12: number overflow parsing '1e400'"},
+        BadCase{"JunkAfterANulByte", std::string("{\"name\": \"T\"}\0{\"more\"", 19), "templates/T.json", "",
+                "malformed JSON at line 1, column 14: a NUL byte"},
         BadCase{"UnknownComponent", R"({"components": [{"type": "Nope"}]})", "templates/T.json", "/components/0/type",
                 "unknown component type \"Nope\""},
         BadCase{"UnknownField", R"({"components": [{"type": "Probe", "cots": 3}]})", "templates/T.json",
@@ -608,6 +612,66 @@ TEST_F(ContentLoaderTest, OverridesReplaceReferenceFieldsOfTheCopy) {
     const GameObject& s = *loader.LoadTemplate("templates/S.json");
     ASSERT_EQ(s.GetComponent<Probe>()->targets.size(), 1u);
     EXPECT_EQ(s.GetComponent<Probe>()->target.Get(), s.FindChild("A"));
+}
+
+// A template holding ten copies of one holding ten copies of ... nine files
+// of a few hundred bytes that would make a billion objects. The load stops
+// past its bound with one problem naming the chain of copies.
+TEST_F(ContentLoaderTest, ATemplateExpansionBombStopsAtTheObjectBound) {
+    std::map<std::string, std::string> files = {{"templates/B0.json", R"({"name": "Leaf"})"}};
+    for (int k = 1; k <= 9; ++k) {
+        std::string copies;
+        for (int i = 0; i < 10; ++i)
+            copies += std::string(i ? ", " : "") + "{\"template\": \"templates/B" + std::to_string(k - 1) + ".json\"}";
+        files["templates/B" + std::to_string(k) + ".json"] = "{\"name\": \"B\", \"children\": [" + copies + "]}";
+    }
+    files["scenes/Bomb.json"] = R"({"objects": [{"template": "templates/B9.json"}]})";
+    TempContent content(files);
+    ContentLoader loader(content.root(), registry);
+    for (const char* file : {"templates/B9.json", "scenes/Bomb.json"}) {
+        SCOPED_TRACE(file);
+        try {
+            if (std::string(file).rfind("scenes/", 0) == 0) {
+                World world;
+                loader.LoadScene(world.ActiveScene(), file);
+            } else {
+                loader.LoadTemplate(file);
+            }
+            FAIL() << "expected a ContentError";
+        } catch (const ContentError& e) {
+            ASSERT_EQ(e.problems().size(), 1u) << e.what();
+            const std::string message = e.problems()[0].message;
+            EXPECT_NE(message.find("more than 200000 objects"), std::string::npos) << message;
+            EXPECT_NE(message.find("building " + std::string(file) + " -> "), std::string::npos) << message;
+            EXPECT_NE(message.find("templates/B9.json -> templates/B8.json -> templates/B7.json"), std::string::npos)
+                << message;
+        }
+    }
+    // The check of the whole folder reports it once per file it stops, and ends.
+    auto problems = loader.CheckAll();
+    EXPECT_FALSE(problems.empty());
+    for (auto& p : problems) EXPECT_NE(p.message.find("more than 200000 objects"), std::string::npos) << p.Text();
+}
+
+TEST_F(ContentLoaderTest, LayersJsonParseErrorsNameTheFileAndThePlace) {
+    struct Case {
+        const char* text;
+        const char* message;
+    } cases[] = {
+        {"{\"layers\": {\"Far\": 1e999}}", "malformed JSON at line 1, column 20: number overflow"},
+        {"{\"layers\":\n {\"Far\": 3,}}", "malformed JSON at line 2, column 12"},
+    };
+    for (const auto& c : cases) {
+        TempContent content(std::map<std::string, std::string>{{"layers.json", c.text}});
+        try {
+            ContentLoader loader(content.root(), registry);
+            ADD_FAILURE() << "expected a ContentError for " << c.text;
+        } catch (const ContentError& e) {
+            ASSERT_FALSE(e.problems().empty());
+            EXPECT_EQ(e.problems()[0].file, "layers.json");
+            EXPECT_NE(e.problems()[0].message.find(c.message), std::string::npos) << e.what();
+        }
+    }
 }
 
 TEST_F(ContentLoaderTest, LayerNumberPastTheIntsIsAnError) {
