@@ -1,7 +1,8 @@
 #pragma once
 // ContactSheet: every sprite of a content folder on one PNG, each at its
 // own aspect in a cell with its name under it, over a checkerboard so
-// transparent parts show, so a reviewer sees the whole set at a glance.
+// transparent parts show, so a reviewer sees the whole set at a glance;
+// below the grid, each sliced sprite stretched wide as the game slices it.
 #include <filesystem>
 #include <vector>
 
@@ -14,6 +15,7 @@ public:
     static constexpr int kCell = 176;     // pixels per cell, square
     static constexpr int kPicture = 128;  // the box a sprite is fitted into
     static constexpr int kColumns = 8;
+    static constexpr int kSlicedRow = 160;  // height of a row of the sliced sprites drawn wide
 
     // Writes the sheet; throws std::runtime_error naming what failed
     // (a sprite that cannot be drawn, a file that cannot be written).
