@@ -18,8 +18,8 @@ void AnimatorSystem::Remove(Animator& animator) { std::erase(animators_, &animat
 void AnimatorSystem::FrameUpdate(float dt) {
     // Events may enable or disable animators; walk a copy and skip those that
     // were switched off on the way.
-    const auto snapshot = animators_;
-    for (Animator* a : snapshot)
+    snapshot_ = animators_;
+    for (Animator* a : snapshot_)
         if (a->isActiveAndEnabled()) a->Update(dt);
 }
 

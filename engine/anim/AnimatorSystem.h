@@ -19,6 +19,7 @@ public:
 
 private:
     std::vector<Animator*> animators_;
+    std::vector<Animator*> snapshot_;  // reused each frame, so a steady frame allocates nothing
 };
 
 }  // namespace engine

@@ -12,6 +12,8 @@
 // The component order matters: the dinosaur comes first, then the agent,
 // then the brain, so each finds the others ready when it is created.
 //
+// (Its Refs to them are copied with the dinosaur, so their headers come along.)
+//
 // Layers tell the keeper's search what a dinosaur is: 3 wild (the only one
 // it sees), 0 respawning, 9 caged or on the way in, 13 tamed.
 #include <string>
@@ -33,15 +35,14 @@
 #include "engine/scene/Transform.h"
 #include "game/core/DinosaurType.h"
 #include "game/core/SpecialDinosaurType.h"
+#include "game/dinosaurs/DinosaurBrain.h"
 #include "game/dinosaurs/DinosaurData.h"
+#include "game/dinosaurs/DinosaurUI.h"
+#include "game/dinosaurs/Respawner.h"
 #include "game/player/ICharmTarget.h"
 #include "game/player/MountSource.h"
 
 namespace game {
-
-class DinosaurBrain;
-class DinosaurUI;
-class Respawner;
 
 class Dinosaur : public engine::Component, public ICharmTarget, public MountSource {
 public:
