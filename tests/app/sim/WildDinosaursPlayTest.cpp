@@ -1,9 +1,9 @@
 // The wild of the first park, played from a fresh start: the keeper walks out
-// of the park gate and meets the raptors of the nearest habitat within a
+// of the park gate and meets the herd of the nearest habitat within a
 // minute; they run from it; charming one to the full (as much charm as it
-// takes, at once: the keeper's own charm may drain it between hits) tames it; a new one
-// waits hidden at the habitat until the opening tutorial's first visitor has
-// left, then grows back and is wild again.
+// takes, at once: the keeper's own view drains what it loses sight of) tames
+// it; a new one of the herd's kinds waits hidden at the habitat until the
+// opening tutorial's first visitor has left, then grows back and is wild again.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -24,6 +24,13 @@ const json* Find(const json& state, const std::string& name) {
     return nullptr;
 }
 
+// The herd's newcomer: a copy of one of its species' templates.
+const json* Newcomer(const json& state) {
+    for (const char* name : {"Stegosaurus(Clone)", "Triceratops(Clone)"})
+        if (const json* d = Find(state, name)) return d;
+    return nullptr;
+}
+
 class WildDinosaursPlayTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -37,7 +44,7 @@ protected:
     fs::path data;
 };
 
-TEST_F(WildDinosaursPlayTest, TheKeeperMeetsFleeingRaptorsTamesOneAndItGrowsBackAfterTheTutorial) {
+TEST_F(WildDinosaursPlayTest, TheKeeperMeetsAFleeingHerdTamesOneAndANewOneGrowsBackAfterTheTutorial) {
     app::SimOptions o;
     o.host.dataDir = data.string();
     o.host.seed = 3;
@@ -46,11 +53,11 @@ TEST_F(WildDinosaursPlayTest, TheKeeperMeetsFleeingRaptorsTamesOneAndItGrowsBack
     o.trace = data / "trace.jsonl";
     const std::string script =
         "{\"at\":4.5,\"do\":\"tap\",\"target\":\"GameUI/StartPress\"}\n"
-        "{\"at\":5,\"do\":\"walk-to\",\"object\":\"RaptorRun\",\"within\":4}\n"
+        "{\"at\":5,\"do\":\"walk-to\",\"object\":\"HornedMeadow\",\"within\":4}\n"
         "{\"at\":20,\"do\":\"dump\",\"file\":\"" + (data / "met.json").string() + "\"}\n"
-        "{\"at\":21,\"do\":\"charm\",\"object\":\"Raptor1\",\"amount\":3}\n"
+        "{\"at\":21,\"do\":\"charm\",\"object\":\"Stego1\",\"amount\":3}\n"
         "{\"at\":21,\"do\":\"dump\",\"file\":\"" + (data / "charmed.json").string() + "\"}\n"
-        "{\"at\":22,\"do\":\"charm\",\"object\":\"Raptor1\",\"amount\":8}\n"
+        "{\"at\":22,\"do\":\"charm\",\"object\":\"Stego1\",\"amount\":20}\n"
         "{\"at\":23,\"do\":\"dump\",\"file\":\"" + (data / "tamed.json").string() + "\"}\n"
         "{\"at\":45,\"do\":\"dump\",\"file\":\"" + (data / "waiting.json").string() + "\"}\n"
         "{\"at\":45,\"do\":\"pref\",\"key\":\"TUTORIAL_VISITOR_LEAVED\",\"int\":1}\n";
@@ -64,12 +71,12 @@ TEST_F(WildDinosaursPlayTest, TheKeeperMeetsFleeingRaptorsTamesOneAndItGrowsBack
     while (std::getline(trace, line)) {
         json state = json::parse(line);
         if (!state["dinosaurs"].is_array()) continue;
-        for (const char* name : {"Raptor1", "Raptor2", "Compy1", "Compy2"}) {
+        for (const char* name : {"Trike1", "Trike2", "Stego1"}) {
             const json* d = Find(state, name);
             if (d && (*d)["state"] == "EscapeState" && fledAt < 0) fledAt = state["time"].get<double>();
         }
     }
-    ASSERT_GE(fledAt, 0) << "a dinosaur of the nearest habitat ran from the keeper";
+    ASSERT_GE(fledAt, 0) << "a dinosaur of the habitat by the park gate ran from the keeper";
     EXPECT_LT(fledAt, 4.5 + 60) << "within a minute of play";
 
     auto read = [&](const char* file) {
@@ -85,27 +92,27 @@ TEST_F(WildDinosaursPlayTest, TheKeeperMeetsFleeingRaptorsTamesOneAndItGrowsBack
     }
 
     json charmedState = read("charmed.json");
-    const json* charmed = Find(charmedState, "Raptor1");
+    const json* charmed = Find(charmedState, "Stego1");
     ASSERT_NE(charmed, nullptr);
     EXPECT_EQ((*charmed)["currentHealth"], 3.0);
-    EXPECT_EQ((*charmed)["health"], 8.0);
+    EXPECT_EQ((*charmed)["health"], 20.0);
 
     json tamed = read("tamed.json");
-    const json* raptor = Find(tamed, "Raptor1");
-    ASSERT_NE(raptor, nullptr);
-    EXPECT_EQ((*raptor)["layer"], 13);
-    EXPECT_FALSE((*raptor)["isTameable"]);
-    EXPECT_TRUE((*raptor)["friendly"]);
-    EXPECT_EQ((*raptor)["currentHealth"], 8.0);
-    const json* newcomer = Find(tamed, "Raptor1(Clone)");
-    ASSERT_NE(newcomer, nullptr) << "a new raptor waits at the habitat";
+    const json* stego = Find(tamed, "Stego1");
+    ASSERT_NE(stego, nullptr);
+    EXPECT_EQ((*stego)["layer"], 13);
+    EXPECT_FALSE((*stego)["isTameable"]);
+    EXPECT_TRUE((*stego)["friendly"]);
+    EXPECT_EQ((*stego)["currentHealth"], 20.0);
+    const json* newcomer = Newcomer(tamed);
+    ASSERT_NE(newcomer, nullptr) << "a new one waits at the habitat";
     EXPECT_EQ((*newcomer)["layer"], 0);
     EXPECT_TRUE((*newcomer)["isDead"]);
     for (int axis : {0, 2})  // where the tamed one was placed, not where it was tamed
-        EXPECT_NEAR((*newcomer)["habitatPos"][axis].get<double>(), (*raptor)["habitatPos"][axis].get<double>(), 1e-3);
+        EXPECT_NEAR((*newcomer)["habitatPos"][axis].get<double>(), (*stego)["habitatPos"][axis].get<double>(), 1e-3);
 
     json waitingState = read("waiting.json");
-    const json* waiting = Find(waitingState, "Raptor1(Clone)");
+    const json* waiting = Newcomer(waitingState);
     ASSERT_NE(waiting, nullptr);
     EXPECT_EQ((*waiting)["layer"], 0) << "nothing grows back before the first visitor has left";
 
@@ -113,11 +120,13 @@ TEST_F(WildDinosaursPlayTest, TheKeeperMeetsFleeingRaptorsTamesOneAndItGrowsBack
     std::ifstream last(o.trace);
     json end;
     while (std::getline(last, line)) end = json::parse(line);
-    const json* grown = Find(end, "Raptor1(Clone)");
+    const json* grown = Newcomer(end);
     ASSERT_NE(grown, nullptr);
     EXPECT_EQ((*grown)["layer"], 3);
     EXPECT_FALSE((*grown)["isDead"]);
     EXPECT_TRUE((*grown)["isTameable"]);
+    EXPECT_EQ((*grown)["state"] == "IdleState" || (*grown)["state"] == "WanderState" || (*grown)["state"] == "EscapeState", true)
+        << "it walks the herd's loop: " << (*grown)["state"];
     EXPECT_TRUE(log.Texts(engine::LogLevel::Error).empty()) << log.Texts(engine::LogLevel::Error).front();
 }
 
