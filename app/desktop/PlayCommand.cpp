@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "app/CommandRegistry.h"
+#include "app/NumberOptions.h"
 #include "app/desktop/PlayLoop.h"
 
 namespace app::desktop {
@@ -44,10 +45,14 @@ CommandRegistrar reg({"play", "Play the game in a window",
                           sub.add_flag("--no-sound", a->noSound, "Do not open the sound device");
                           sub.add_option("--content", a->content, "Content folder (default: the tree's content/)")
                               ->check(CLI::ExistingDirectory);
-                          sub.add_option("--data-dir", a->dataDir, "Data folder for preferences and the save file");
-                          sub.add_option("--seed", a->options.host.seed, "Random seed");
-                          auto* seconds = sub.add_option("--seconds", a->options.seconds, "Quit after this many seconds")
-                                              ->check(CLI::PositiveNumber);
+                          sub.add_option("--data-dir", a->dataDir, "Data folder for preferences and the save file")
+                              ->check(FolderOrNew());
+                          sub.add_option("--seed", a->options.host.seed,
+                                         "Random seed (0..18446744073709551615; 0: from the clock)")
+                              ->check(WholeNumber(0, UINT64_MAX));
+                          auto* seconds = sub.add_option("--seconds", a->options.seconds,
+                                                         "Quit after this many seconds (over 0, at most 1000000)")
+                                              ->check(FiniteNumber(0.0, kMaxRunSeconds));
                           sub.add_option("--screenshot", a->screenshot, "Write a PNG of the last frame here (needs --seconds)")
                               ->needs(seconds);
                           return [a] { return RunPlay(*a); };

@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include "app/CommandRegistry.h"
+#include "app/NumberOptions.h"
 #include "app/sim/SimDriver.h"
 #include "engine/base/Log.h"
 
@@ -65,10 +66,13 @@ CommandRegistrar reg({"sim", "Run the game headless on virtual clocks, following
                           auto a = std::make_shared<SimArgs>();
                           sub.add_option("--content", a->content, "Content folder (default: the tree's content/)")
                               ->check(CLI::ExistingDirectory);
-                          sub.add_option("--data-dir", a->dataDir, "Data folder for preferences and the save file");
-                          sub.add_option("--seconds", a->seconds, "Game seconds to run")->check(CLI::PositiveNumber);
-                          sub.add_option("--fps", a->fps, "Frames per game second")->check(CLI::Range(1, 1000));
-                          sub.add_option("--seed", a->seed, "Random seed");
+                          sub.add_option("--data-dir", a->dataDir, "Data folder for preferences and the save file")
+                              ->check(FolderOrNew());
+                          sub.add_option("--seconds", a->seconds, "Game seconds to run (over 0, at most 1000000)")
+                              ->check(FiniteNumber(0.0, kMaxRunSeconds));
+                          sub.add_option("--fps", a->fps, "Frames per game second (1..1000)")->check(WholeNumber(1, 1000));
+                          sub.add_option("--seed", a->seed, "Random seed (0..18446744073709551615; 0 means 1)")
+                              ->check(WholeNumber(0, UINT64_MAX));
                           sub.add_option("--clock", a->clock, "Wall clock start, ISO 8601 (it follows game time)");
                           sub.add_option("--script", a->script, "Script: one JSON command per line")
                               ->check(CLI::ExistingFile);

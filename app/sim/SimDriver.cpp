@@ -71,7 +71,15 @@ void SimDriver::Run() {
         while (!host_->quitting()) {
             // Commands due now run before the frame that follows them.
             while (next_ < script_.size() && script_[next_].at <= time() + 1e-9) {
-                Execute(script_[next_++]);
+                const SimCommand& c = script_[next_++];
+                // Whatever fails while a line runs is that line's failure.
+                try {
+                    Execute(c);
+                } catch (const SimFailure&) {
+                    throw;
+                } catch (const std::exception& e) {
+                    throw SimFailure("script line " + std::to_string(c.line) + ": " + e.what());
+                }
                 if (host_->quitting()) break;
             }
             if (host_->quitting() || time() >= options_.seconds - 1e-9) break;

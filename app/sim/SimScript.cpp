@@ -9,6 +9,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/NumberOptions.h"
+#include "engine/base/JsonReader.h"
+
 namespace app {
 namespace {
 
@@ -18,14 +21,46 @@ using nlohmann::json;
     throw SimScriptError(file + ":" + std::to_string(line) + ": " + what);
 }
 
-double Number(const json& j, const char* key, const std::string& file, int line, bool required = true,
-              double fallback = 0.0) {
+// The ranges of a script's values. Each is checked when the script is read,
+// so nothing runs on a value the game cannot take (a clock jump past year
+// 9999, a float that does not fit, a pointer number past the ints).
+struct Range {
+    double lo, hi;
+    bool loInclusive = true;
+    std::string Text() const {
+        auto n = [](double v) {
+            std::ostringstream out;
+            out << v;
+            return out.str();
+        };
+        return (loInclusive ? "from " : "over ") + n(lo) + (loInclusive ? " to " : ", at most ") + n(hi);
+    }
+};
+constexpr double kMaxClockAdvance = 1e10;  // seconds, about 317 years
+constexpr double kMaxScreenPixels = 1e6;
+
+double Number(const json& j, const char* key, const Range& range, const std::string& file, int line,
+              bool required = true, double fallback = 0.0) {
     if (!j.contains(key)) {
         if (required) Fail(file, line, std::string("missing \"") + key + "\"");
         return fallback;
     }
-    if (!j[key].is_number()) Fail(file, line, std::string("\"") + key + "\" must be a number");
-    return j[key].get<double>();
+    const json& value = j[key];
+    double v = value.is_number() ? value.get<double>() : 0.0;
+    const bool inRange = value.is_number() && std::isfinite(v) && (range.loInclusive ? v >= range.lo : v > range.lo) &&
+                         v <= range.hi;
+    if (!inRange) Fail(file, line, std::string("\"") + key + "\" must be a number " + range.Text());
+    return v;
+}
+
+int WholeNumber(const json& j, const char* key, int lo, int hi, int fallback, const std::string& file, int line) {
+    if (!j.contains(key)) return fallback;
+    const json& value = j[key];
+    double v = value.is_number() ? value.get<double>() : -1.0;
+    if (!value.is_number() || !(v >= lo && v <= hi) || v != std::floor(v))
+        Fail(file, line, std::string("\"") + key + "\" must be a whole number from " + std::to_string(lo) + " to " +
+                             std::to_string(hi));
+    return static_cast<int>(v);
 }
 
 std::string Text(const json& j, const char* key, const std::string& file, int line) {
@@ -83,24 +118,22 @@ std::vector<SimCommand> SimScript::Parse(const std::string& text, const std::str
         if (first == std::string::npos || raw[first] == '#') continue;  // blank lines and comments
         json j;
         try {
-            j = json::parse(raw);
-        } catch (const json::parse_error& e) {
-            Fail(file, line, std::string("not valid JSON: ") + e.what());
+            j = engine::JsonReader::Parse(raw);
+        } catch (const engine::JsonSyntaxError& e) {
+            Fail(file, line, "not valid JSON at column " + std::to_string(e.column()) + ": " + e.reason());
         }
         if (!j.is_object()) Fail(file, line, "expected a JSON object");
         SimCommand c{};
         c.line = line;
         // "at" may be left out: the command then runs when the one before it does.
-        c.at = Number(j, "at", file, line, false, lastAt);
-        if (c.at < 0) Fail(file, line, "\"at\" must not be negative");
+        c.at = Number(j, "at", {0.0, kMaxRunSeconds}, file, line, false, lastAt);
         lastAt = c.at;
         std::string what = Text(j, "do", file, line);
         if (what == "joystick") {
             OnlyKeys(j, {"x", "z"}, file, line);
             c.kind = SimCommand::Kind::Joystick;
-            c.x = static_cast<float>(Number(j, "x", file, line));
-            c.z = static_cast<float>(Number(j, "z", file, line));
-            if (std::abs(c.x) > 1.0f || std::abs(c.z) > 1.0f) Fail(file, line, "joystick x and z must be within -1..1");
+            c.x = static_cast<float>(Number(j, "x", {-1.0, 1.0}, file, line));
+            c.z = static_cast<float>(Number(j, "z", {-1.0, 1.0}, file, line));
         } else if (what == "tap") {
             OnlyKeys(j, {"target"}, file, line);
             c.kind = SimCommand::Kind::Tap;
@@ -110,11 +143,9 @@ std::vector<SimCommand> SimScript::Parse(const std::string& text, const std::str
             c.kind = what == "press" ? SimCommand::Kind::Press
                      : what == "drag" ? SimCommand::Kind::Drag
                                       : SimCommand::Kind::Release;
-            c.screenX = static_cast<float>(Number(j, "x", file, line));
-            c.screenY = static_cast<float>(Number(j, "y", file, line));
-            double p = Number(j, "pointer", file, line, false, 0.0);
-            if (p < 0 || p != static_cast<int>(p)) Fail(file, line, "\"pointer\" must be a whole number from 0");
-            c.pointer = static_cast<int>(p);
+            c.screenX = static_cast<float>(Number(j, "x", {-kMaxScreenPixels, kMaxScreenPixels}, file, line));
+            c.screenY = static_cast<float>(Number(j, "y", {-kMaxScreenPixels, kMaxScreenPixels}, file, line));
+            c.pointer = WholeNumber(j, "pointer", 0, 9, 0, file, line);
         } else if (what == "app") {
             OnlyKeys(j, {"event"}, file, line);
             c.kind = SimCommand::Kind::App;
@@ -125,8 +156,7 @@ std::vector<SimCommand> SimScript::Parse(const std::string& text, const std::str
         } else if (what == "clock") {
             OnlyKeys(j, {"advance"}, file, line);
             c.kind = SimCommand::Kind::Clock;
-            c.amount = Number(j, "advance", file, line);
-            if (c.amount < 0) Fail(file, line, "the wall clock only moves forward");
+            c.amount = Number(j, "advance", {0.0, kMaxClockAdvance}, file, line);
         } else if (what == "ads") {
             OnlyKeys(j, {"ready", "outcome"}, file, line);
             c.kind = SimCommand::Kind::Ads;
@@ -145,8 +175,7 @@ std::vector<SimCommand> SimScript::Parse(const std::string& text, const std::str
             OnlyKeys(j, {"object", "within"}, file, line);
             c.kind = SimCommand::Kind::WalkTo;
             c.text = Text(j, "object", file, line);
-            c.amount = Number(j, "within", file, line, false, 1.5);
-            if (c.amount <= 0) Fail(file, line, "\"within\" must be positive");
+            c.amount = Number(j, "within", {0.0, 10000.0, false}, file, line, false, 1.5);
         } else if (what == "pref") {
             OnlyKeys(j, {"key", "int", "float", "string", "delete"}, file, line);
             c.kind = SimCommand::Kind::Pref;
@@ -156,8 +185,7 @@ std::vector<SimCommand> SimScript::Parse(const std::string& text, const std::str
             OnlyKeys(j, {"object", "amount"}, file, line);
             c.kind = SimCommand::Kind::Charm;
             c.text = Text(j, "object", file, line);
-            c.amount = Number(j, "amount", file, line);
-            if (!(c.amount > 0) || !std::isfinite(c.amount)) Fail(file, line, "\"amount\" must be a positive number");
+            c.amount = Number(j, "amount", {0.0, 1e9, false}, file, line);
         } else if (what == "dump") {
             OnlyKeys(j, {"file"}, file, line);
             c.kind = SimCommand::Kind::Dump;

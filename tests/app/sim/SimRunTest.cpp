@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 
 #include "app/sim/SimDriver.h"
+#include "support/RunCommand.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -226,6 +227,66 @@ TEST(SimCommandLineTest, BadScriptOrArgumentsExitWithTwoAndRunNothing) {
     EXPECT_EQ(RunSaurpark("sim --fps 0"), 2);
     EXPECT_EQ(RunSaurpark("sim --clock yesterday --data-dir " + dir.string()), 2);
     EXPECT_EQ(RunSaurpark("sim --no-such-option"), 2);
+}
+
+// Numbers on the command line must be finite and within their stated range;
+// each fault is a usage error (exit 2) naming the option, never a silent
+// acceptance, an endless run or a 300-digit range.
+TEST(SimCommandLineTest, NumbersOutOfRangeAreUsageErrorsNamingTheRange) {
+    const fs::path exe = fs::path(SAURPARK_BINARY_DIR) / "saurpark";
+    if (!fs::exists(exe)) GTEST_SKIP() << "saurpark is not built";
+    fs::path dir = fs::path(SAURPARK_BINARY_DIR) / "test-data" / "sim-cli-numbers";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    std::ofstream(dir / "a-file") << "x";
+    struct Case {
+        std::string args;
+        const char* message;
+    } cases[] = {
+        {"sim --seconds nan", "--seconds: \"nan\" is not a number over 0..1000000"},
+        {"sim --seconds inf", "--seconds: \"inf\" is not a number"},
+        {"sim --seconds 1e12", "--seconds: \"1e12\" is not a number over 0..1000000"},
+        {"sim --seconds abc", "--seconds: \"abc\" is not a number"},
+        {"sim --seconds 0", "--seconds: \"0\" is not a number"},
+        {"sim --seed -1", "--seed: \"-1\" is not a whole number 0..18446744073709551615"},
+        {"sim --seed 1e23", "--seed: \"1e23\" is not a whole number"},
+        {"sim --seed 100000000000000000000000", "--seed: \"100000000000000000000000\" is not a whole number"},
+        {"sim --fps 1.5", "--fps: \"1.5\" is not a whole number 1..1000"},
+        {"sim --data-dir " + (dir / "a-file").string(), "is not a folder"},
+        {"play --seconds nan", "--seconds: \"nan\" is not a number"},
+        {"play --seed -1", "--seed: \"-1\" is not a whole number"},
+        {"play --data-dir " + (dir / "a-file").string(), "is not a folder"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args);
+        // Bounded: before the checks --seconds nan ran forever.
+        auto [code, out] = testsupport::RunCommand("timeout 20 " + exe.string() + " " + c.args + " 2>&1 </dev/null");
+        EXPECT_EQ(code, 2) << out;
+        EXPECT_NE(out.find(c.message), std::string::npos) << out;
+        EXPECT_LT(out.size(), 400u) << "a short message, not a range of 300 digits";
+    }
+    fs::remove_all(dir);
+}
+
+// A line that fails while it runs names its line, like a line that fails to
+// parse: here a clock pushed past year 9999 by jumps each within range.
+TEST(SimCommandLineTest, ALineThatFailsWhileRunningNamesItsLine) {
+    const fs::path exe = fs::path(SAURPARK_BINARY_DIR) / "saurpark";
+    if (!fs::exists(exe)) GTEST_SKIP() << "saurpark is not built";
+    fs::path dir = fs::path(SAURPARK_BINARY_DIR) / "test-data" / "sim-cli-runtime";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    {
+        std::ofstream script(dir / "clock.jsonl");
+        script << "# jumps of about 317 years\n";
+        for (int i = 0; i < 30; ++i) script << "{\"at\":0.5,\"do\":\"clock\",\"advance\":1e10}\n";
+    }
+    auto [code, out] = testsupport::RunCommand(exe.string() + " sim --seconds 1 --data-dir " + (dir / "data").string() +
+                                               " --script " + (dir / "clock.jsonl").string() + " 2>&1");
+    EXPECT_EQ(code, 1) << out;
+    // 2026 + 25 jumps of 317 years passes 9999 at the 26th jump, on line 27.
+    EXPECT_NE(out.find("script line 27: the fake wall clock cannot pass year 9999"), std::string::npos) << out;
+    fs::remove_all(dir);
 }
 
 }  // namespace

@@ -43,7 +43,7 @@ TEST(SimScriptTest, ParsesEveryCommandAndSortsByTime) {
 
 TEST(SimScriptTest, BadLinesNameTheLineAndTheFault) {
     struct Case {
-        const char* line;
+        std::string line;
         const char* message;
     };
     const Case cases[] = {
@@ -51,17 +51,31 @@ TEST(SimScriptTest, BadLinesNameTheLineAndTheFault) {
         {"{\"at\":1,", "s.jsonl:2: not valid JSON"},
         {"[1,2]", "s.jsonl:2: expected a JSON object"},
         {"{\"at\":\"soon\",\"do\":\"dump\",\"file\":\"a\"}", "s.jsonl:2: \"at\" must be a number"},
-        {"{\"at\":-1,\"do\":\"dump\",\"file\":\"a\"}", "s.jsonl:2: \"at\" must not be negative"},
+        {"{\"at\":-1,\"do\":\"dump\",\"file\":\"a\"}", "s.jsonl:2: \"at\" must be a number from 0 to 1e+06"},
         {"{\"do\":\"joystick\",\"x\":0}", "s.jsonl:2: missing \"z\""},
-        {"{\"do\":\"joystick\",\"x\":2,\"z\":0}", "s.jsonl:2: joystick x and z must be within -1..1"},
+        {"{\"do\":\"joystick\",\"x\":2,\"z\":0}", "s.jsonl:2: \"x\" must be a number from -1 to 1"},
         {"{\"do\":\"tap\"}", "s.jsonl:2: missing \"target\""},
         {"{\"do\":\"app\",\"event\":\"sleep\"}", "s.jsonl:2: unknown app event \"sleep\""},
-        {"{\"do\":\"clock\",\"advance\":-5}", "s.jsonl:2: the wall clock only moves forward"},
+        {"{\"do\":\"clock\",\"advance\":-5}", "s.jsonl:2: \"advance\" must be a number from 0 to 1e+10"},
         {"{\"do\":\"ads\",\"outcome\":\"skipped\"}", "s.jsonl:2: \"outcome\" must be \"watched\" or \"closed\""},
         {"{\"do\":\"dump\",\"file\":\"a\",\"extra\":1}", "s.jsonl:2: unknown key \"extra\" for \"dump\""},
         {"{\"do\":\"press\",\"x\":1,\"y\":1,\"pointer\":1.5}", "s.jsonl:2: \"pointer\" must be a whole number"},
         {"{\"do\":\"charm\",\"amount\":3}", "s.jsonl:2: missing \"object\""},
-        {"{\"do\":\"charm\",\"object\":\"Raptor1\",\"amount\":0}", "s.jsonl:2: \"amount\" must be a positive number"},
+        {"{\"do\":\"charm\",\"object\":\"Raptor1\",\"amount\":0}", "s.jsonl:2: \"amount\" must be a number over 0"},
+        // Values the game cannot take: each range is checked before anything runs.
+        {"{\"do\":\"clock\",\"advance\":9e11}", "s.jsonl:2: \"advance\" must be a number from 0 to 1e+10"},
+        {"{\"do\":\"clock\",\"advance\":1e12}", "s.jsonl:2: \"advance\" must be a number from 0 to 1e+10"},
+        {"{\"at\":2e6,\"do\":\"dump\",\"file\":\"a\"}", "s.jsonl:2: \"at\" must be a number from 0 to 1e+06"},
+        {"{\"do\":\"press\",\"x\":1e300,\"y\":1}", "s.jsonl:2: \"x\" must be a number from -1e+06 to 1e+06"},
+        {"{\"do\":\"drag\",\"x\":1,\"y\":1,\"pointer\":1e20}", "s.jsonl:2: \"pointer\" must be a whole number from 0 to 9"},
+        {"{\"do\":\"walk-to\",\"object\":\"A\",\"within\":1e300}", "s.jsonl:2: \"within\" must be a number over 0"},
+        {"{\"do\":\"charm\",\"object\":\"A\",\"amount\":1e300}", "s.jsonl:2: \"amount\" must be a number over 0"},
+        {"{\"do\":\"joystick\",\"x\":0,\"z\":\"up\"}", "s.jsonl:2: \"z\" must be a number from -1 to 1"},
+        // A number beyond the double range anywhere in a line, and junk after a NUL byte.
+        {"{\"do\":\"dump\",\"file\":\"a\",\"x\":1e999}", "s.jsonl:2: not valid JSON at column 29: number overflow"},
+        {"{\"at\":1e400,\"do\":\"dump\",\"file\":\"a\"}", "s.jsonl:2: not valid JSON at column 7: number overflow"},
+        {std::string("{\"do\":\"dump\",\"file\":\"a\"}\0{\"do\":\"fly\"}", 40),
+         "s.jsonl:2: not valid JSON at column 25: a NUL byte"},
     };
     for (const auto& c : cases) {
         std::string text = std::string("{\"do\":\"dump\",\"file\":\"ok\"}\n") + c.line + "\n";
