@@ -47,7 +47,9 @@ void FromImage(const engine::Image& image, const engine::RectTransform& rect, co
         d.sprite = info->name;
         d.spriteSize = info->size;
         const float perUnit = PixelsPerUnit(rect, d);
-        if (image.imageType == engine::ImageType::Sliced && info->sliceable()) {
+        // A bar (a fill along one axis) of a sliceable sprite keeps its rounded ends too.
+        const bool bar = image.imageType == engine::ImageType::Filled && image.fillMethod != engine::FillMethod::Radial360;
+        if ((image.imageType == engine::ImageType::Sliced || bar) && info->sliceable()) {
             d.sliced = true;
             d.borderPixels = info->border * perUnit;
             d.borderShare = info->border / glm::vec4(info->size, info->size);

@@ -77,7 +77,8 @@ struct UiDraw {
     std::string sprite;
     glm::vec2 spriteSize{0.0f};  // the sprite's own size, canvas units
     // Nine-slice borders on screen, pixels: left, bottom, right, top. Set
-    // only for a sliced image of a sprite that declares borders.
+    // only for a sliced image, or a bar (horizontal or vertical fill), of a
+    // sprite that declares borders.
     bool sliced = false;
     glm::vec4 borderPixels{0.0f};
     glm::vec4 borderShare{0.0f};  // the same borders as shares of the sprite's width and height

@@ -55,10 +55,31 @@ void UiGeometry::AddSliced(const UiDraw& item) {
     const glm::vec2 uv = item.uvMax - item.uvMin;
     const float us[4] = {item.uvMin.x, item.uvMin.x + f.x * uv.x, item.uvMax.x - f.z * uv.x, item.uvMax.x};
     const float vs[4] = {item.uvMin.y, item.uvMin.y + f.w * uv.y, item.uvMax.y - f.y * uv.y, item.uvMax.y};
+    // A bar filled along one axis shows the part of the sliced picture it covers.
+    glm::vec2 clipMin = item.min, clipMax = item.max;
+    const float amount = std::clamp(item.fillAmount, 0.0f, 1.0f);
+    if (item.fill == FillKind::Horizontal) {
+        if (item.fillFromEnd)
+            clipMin.x = item.max.x - size.x * amount;
+        else
+            clipMax.x = item.min.x + size.x * amount;
+    } else if (item.fill == FillKind::Vertical) {
+        if (item.fillFromEnd)
+            clipMax.y = item.min.y + size.y * amount;  // from the top down
+        else
+            clipMin.y = item.max.y - size.y * amount;  // from the bottom up
+    }
     UsePage(item.page);
     for (int row = 0; row < 3; ++row)
-        for (int col = 0; col < 3; ++col)
-            Quad({xs[col], ys[row]}, {xs[col + 1], ys[row + 1]}, {us[col], vs[row]}, {us[col + 1], vs[row + 1]}, item.color);
+        for (int col = 0; col < 3; ++col) {
+            const glm::vec2 a{xs[col], ys[row]}, b{xs[col + 1], ys[row + 1]};
+            const glm::vec2 uvA{us[col], vs[row]}, uvB{us[col + 1], vs[row + 1]};
+            const glm::vec2 lo = glm::max(a, clipMin), hi = glm::min(b, clipMax);
+            if (hi.x <= lo.x || hi.y <= lo.y) continue;
+            // The cell's picture cut where the cell is cut.
+            auto uvAt = [&](glm::vec2 p) { return uvA + (p - a) / glm::max(b - a, glm::vec2(1e-6f)) * (uvB - uvA); };
+            Quad(lo, hi, uvAt(lo), uvAt(hi), item.color);
+        }
 }
 
 void UiGeometry::AddRect(glm::vec2 min, glm::vec2 max, glm::vec4 color) {
@@ -209,7 +230,7 @@ void UiGeometry::Glyphs(const std::string& text, const UiDraw& item, glm::vec2 o
 void UiGeometry::Add(const UiDraw& item) {
     if (item.kind == UiDraw::Kind::Text)
         AddText(item);
-    else if (item.sliced && item.page >= 0 && item.fill == FillKind::None)
+    else if (item.sliced && item.page >= 0 && item.fill != FillKind::Radial)
         AddSliced(item);
     else
         AddFilledRect(item);

@@ -35,7 +35,8 @@ public:
     // from radialStart (or counter-clockwise).
     void AddFilledRect(const UiDraw& item);
     // A sprite cut in nine: corners keep their size, edges stretch one way,
-    // the middle both. Borders wider than the box shrink to share it.
+    // the middle both. Borders wider than the box shrink to share it. A
+    // horizontal or vertical fill shows the part of it that it covers.
     void AddSliced(const UiDraw& item);
     // Text in the item's box, aligned both ways, wrapped at spaces if asked,
     // over its shadow and outline.

@@ -196,6 +196,34 @@ TEST(DesktopUiGeometry, ASlicedSpriteKeepsItsCornersAtEverySize) {
     EXPECT_NEAR(Area(narrow.Vertices()), 40.0f * 200.0f, 0.5f);
 }
 
+TEST(DesktopUiGeometry, ASlicedBarFillsWithoutSquashingItsEnds) {
+    UiDraw d = Sliced({0, 0}, {400, 60});
+    d.fill = FillKind::Horizontal;
+    d.fillAmount = 0.25f;
+    UiGeometry g(Font());
+    g.Add(d);
+    auto xs = Cuts(g.Vertices(), true);
+    EXPECT_FLOAT_EQ(xs.back(), 100.0f) << "a quarter of the bar";
+    EXPECT_FLOAT_EQ(xs[1], 30.0f) << "the left end keeps its size";
+    EXPECT_NEAR(Area(g.Vertices()), 100.0f * 60.0f, 0.5f);
+    // The cut edge samples the middle of the picture, not its right end.
+    float maxU = 0.0f;
+    for (const auto& v : g.Vertices()) maxU = std::max(maxU, v.uv.x);
+    EXPECT_LT(maxU, 0.5f - 0.5f * 30.0f / 96.0f + 1e-4f);
+    // From the top down, a vertical bar.
+    d.fill = FillKind::Vertical;
+    d.fillFromEnd = true;
+    d.fillAmount = 0.5f;
+    UiGeometry v(Font());
+    v.Add(d);
+    EXPECT_FLOAT_EQ(Cuts(v.Vertices(), false).back(), 30.0f);
+    // Empty: nothing at all.
+    d.fillAmount = 0.0f;
+    UiGeometry empty(Font());
+    empty.Add(d);
+    EXPECT_TRUE(empty.Vertices().empty());
+}
+
 TEST(DesktopUiGeometry, AFilledSpriteShowsTheMatchingPartOfThePicture) {
     UiDraw d = Filled(FillKind::Horizontal, 0.5f);
     d.sprite = "bar";
