@@ -76,6 +76,7 @@ nlohmann::json Dinosaur::Report() const {
     j["health"] = health;
     j["currentHealth"] = currentHealth;
     j["targeted"] = targeted;
+    j["noCage"] = UI && UI->noCageShowing;
     j["replenishing"] = replenishing;
     j["isDead"] = isDead;
     j["isTameable"] = isTameable;

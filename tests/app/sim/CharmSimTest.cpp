@@ -1,0 +1,124 @@
+// The first half of the core loop from a fresh start, played the way a player
+// plays it: buy the Stegosaurus pen, ride out to the horned herd, stand facing
+// the Stegosaurus until it is tamed, and ride on with it following. The
+// Triceratops of the same herd have no pen: the keeper shows them its no-cage
+// icon and never charms them.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+
+#include "app/sim/SimDriver.h"
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+const json* Dino(const json& state, const std::string& name) {
+    for (const auto& d : state["dinosaurs"])
+        if (d["name"] == name) return &d;
+    return nullptr;
+}
+
+double Flat(const json& a, const json& b) {
+    return std::hypot(a[0].get<double>() - b[0].get<double>(), a[2].get<double>() - b[2].get<double>());
+}
+
+class CharmSimTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        data = fs::path(SAURPARK_BINARY_DIR) / "test-data" / "charm-sim";
+        fs::remove_all(data);
+        fs::create_directories(data);
+    }
+    void TearDown() override {
+        if (!HasFailure()) fs::remove_all(data);
+    }
+    std::string Script() const {
+        std::ifstream in(fs::path(SAURPARK_SOURCE_DIR) / "tests/game/player/sim/charm_tame_follow.jsonl");
+        std::stringstream ss;
+        ss << in.rdbuf();
+        return std::regex_replace(ss.str(), std::regex("\"file\": \"([a-z]+\\.json)\""),
+                                  "\"file\": \"" + data.string() + "/$1\"");
+    }
+    json Read(const std::string& file) const {
+        std::ifstream in(data / file);
+        return json::parse(in);
+    }
+    fs::path data;
+};
+
+TEST_F(CharmSimTest, AStegosaurusIsTamedAfterFiveHitsAndFollowsWhileTriceratopsGetTheNoCageIcon) {
+    app::SimOptions o;
+    o.host.dataDir = data.string();
+    o.host.seed = 1;
+    o.host.clockStart = engine::DateTime::FromCivil(2026, 1, 1, 12, 0, 0, engine::DateTimeKind::Utc);
+    o.seconds = 63.0;
+    o.trace = data / "trace.jsonl";
+    o.dump = data / "end.json";
+    app::SimDriver(o, app::SimScript::Parse(Script(), "inline")).Run();
+    json end = Read("end.json");
+    EXPECT_TRUE(end["log"].empty()) << end["log"];
+
+    // Before the pen the keeper could charm nothing; buying it opened the species.
+    json pen = Read("pen.json");
+    EXPECT_EQ(pen["enclosureData"], json::parse(R"([{"type": "Stegosaurus", "isPurchased": true},
+        {"type": "Triceratops", "isPurchased": false}, {"type": "TRex", "isPurchased": false}])"));
+    EXPECT_EQ(pen["team"], json::parse(R"({"count": 0, "max": 3, "full": false, "followers": []})"));
+    EXPECT_EQ(pen["keeper"]["fov"]["viewRadius"], 7.0);
+    EXPECT_EQ(pen["keeper"]["attack"]["damage"], 4.0);
+
+    // Tamed after ceil(20 / 4) = 5 hits, one every half second, the last one taming.
+    std::vector<double> hits;
+    double tamedAt = -1;
+    for (const auto& s : end["sounds"]) {
+        if (s["clip"] == "attack" && tamedAt < 0) hits.push_back(s["time"].get<double>());
+        if (s["clip"] == "tame" && tamedAt < 0) tamedAt = s["time"].get<double>();
+    }
+    ASSERT_EQ(hits.size(), 5u) << end["sounds"];
+    for (size_t i = 1; i < hits.size(); ++i) EXPECT_NEAR(hits[i] - hits[i - 1], 0.5, 0.05);
+    EXPECT_NEAR(tamedAt, hits.back(), 1e-6);
+
+    json tamed = Read("tamed.json");
+    const json* stego = Dino(tamed, "Stego1");
+    ASSERT_NE(stego, nullptr);
+    EXPECT_EQ((*stego)["layer"], 13);
+    EXPECT_EQ((*stego)["state"], "FollowState");
+    EXPECT_EQ((*stego)["currentHealth"], 20.0);
+    EXPECT_EQ(tamed["team"], json::parse(R"({"count": 1, "max": 3, "full": false,
+        "followers": [{"name": "Stego1", "type": "Stegosaurus"}]})"));
+
+    // Every second of the run: the Triceratops were looked at with the no-cage
+    // icon and never took any charm.
+    std::ifstream trace(o.trace);
+    std::string line;
+    bool noCageShown = false;
+    while (std::getline(trace, line)) {
+        json state = json::parse(line);
+        if (!state["dinosaurs"].is_array()) continue;
+        for (const char* name : {"Trike1", "Trike2"}) {
+            const json* trike = Dino(state, name);
+            if (!trike) continue;
+            EXPECT_EQ((*trike)["currentHealth"], 0.0) << name << " at " << state["time"];
+            EXPECT_FALSE((*trike)["targeted"]) << name << " at " << state["time"];
+            if ((*trike)["noCage"] == true && state["keeper"]["attack"]["target"] == name) noCageShown = true;
+        }
+    }
+    EXPECT_TRUE(noCageShown) << "the keeper looked at a Triceratops and showed it has no pen";
+
+    // 30 m of riding later the follower is right behind the keeper.
+    json walked = Read("walked.json");
+    const json& keeperAt = walked["keeper"]["position"];
+    EXPECT_GT(Flat(keeperAt, tamed["keeper"]["position"]), 20.0) << "the keeper rode more than 20 m";
+    const json* follower = Dino(walked, "Stego1");
+    ASSERT_NE(follower, nullptr);
+    EXPECT_LT(Flat((*follower)["position"], keeperAt), 5.0) << "it kept up";
+    EXPECT_EQ(walked["team"]["count"], 1);
+}
+
+}  // namespace
