@@ -98,7 +98,12 @@ EdgeInfo PlayerFOV::FindEdge(const ViewCastInfo& minViewCast, const ViewCastInfo
 }
 
 void PlayerFOV::LoseSight(engine::Collider& collider) {
-    if (auto* dino = collider.gameObject().GetComponentInParent<ICharmTarget>(true)) dino->LoseSight();
+    auto* dino = collider.gameObject().GetComponentInParent<ICharmTarget>(true);
+    if (!dino) return;
+    dino->LoseSight();
+    // The beam stops with the dinosaur it charms; another one beside the cone
+    // does not cut the charm of the one ahead.
+    if (Player* player = Player::Instance(); player && player->target.Get() == dino) player->CloseAttackFX();
 }
 
 void PlayerFOV::RefreshBuffer(int count) {
@@ -156,7 +161,6 @@ void PlayerFOV::FindVisibleTargets() {
         }
         // Out of the cone or behind an obstacle: this dinosaur is no longer seen.
         LoseSight(*collider);
-        if (player) player->CloseAttackFX();
     }
     if (!visibleTargets.empty()) OnSeeEnemy.Invoke(visibleTargets);
 }

@@ -104,7 +104,8 @@ private:
     engine::Routine SearchRoutine();
     // Takes the count colliders the query wrote in place of the last search's.
     void RefreshBuffer(int count);
-    // The dinosaur a collider belongs to loses the keeper's marking.
+    // The dinosaur a collider belongs to loses the keeper's marking (and the
+    // keeper's charm effect stops if it was the one charmed).
     static void LoseSight(engine::Collider& collider);
     const engine::Transform& Body() const;
 

@@ -5,6 +5,7 @@
 
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CharacterController.h"
+#include "engine/render/ParticleSystem.h"
 #include "game/player/IFollowerReceiver.h"
 #include "game/player/UpgradeEvents.h"
 #include "tests/game/player/CharmScene.h"
@@ -36,6 +37,24 @@ TEST_F(CharmTest, TamesAfterCeilHealthOverDamageHitsOnTheInterval) {
     EXPECT_EQ(counts.back(), "1/3");
     StepSeconds(1.0f);
     EXPECT_EQ(dino->hits, 4) << "a tamed dinosaur is off the wild layer";
+}
+
+TEST_F(CharmTest, TheCharmEffectStopsWhenItsTargetLeavesTheConeNotWhenAnotherStandsBeside) {
+    MakeKeeper(5.0f, 60.0f, 1.0f, 0.5f);
+    auto* fxObject = keeper->CreateChild("CharmFx");
+    auto* fx = fxObject->AddComponent<engine::ParticleSystem>();
+    fx->loop = true;
+    player->attackFx = fx;
+    auto* ahead = Dino("Ahead", At(3.0f, 0.0f));
+    Dino("Beside", At(3.0f, 90.0f));
+    StepSeconds(1.1f);
+    ASSERT_EQ(ahead->hits, 1);
+    EXPECT_TRUE(fx->isPlaying());
+    StepSeconds(0.2f);
+    EXPECT_TRUE(fx->isPlaying()) << "a dinosaur beside the cone does not cut the charm ahead";
+    ahead->transform().SetPosition(At(3.0f, 120.0f));
+    Step(2);
+    EXPECT_FALSE(fx->isPlaying());
 }
 
 TEST_F(CharmTest, AnUnboughtSpeciesShowsItsNoCageIconAndKeepsZeroCharm) {
