@@ -10,6 +10,7 @@
 #include "game/core/ExtensionMethods.h"
 #include "game/player/ICoinPile.h"
 #include "game/player/IPurchasable.h"
+#include "game/player/ISavedCoin.h"
 
 namespace game {
 
@@ -36,6 +37,8 @@ Coin::~Coin() { Unregister(); }
 
 void Coin::Awake() {
     if (!triggerCollider) triggerCollider = GetComponent<engine::Collider>();
+    for (auto* c : GetComponents<engine::Component>())
+        if (dynamic_cast<ISavedCoin*>(c)) tutorialMoney = c;
     Registry().push_back(this);
     registered_ = true;
 }
@@ -93,6 +96,15 @@ void Coin::EarnMoney(int amount) {
             if (paid_) return;
             paid_ = true;
             if (auto* bus = BusSystem::Bus()) bus->CallAddCash(amount);
+            if (auto* saved = tutorialMoney ? dynamic_cast<ISavedCoin*>(tutorialMoney.Get()) : nullptr) {
+                saved->Save();
+                // Kept, hidden, until the level goes: a full save starts from
+                // the file and adds only loaded objects, so a destroyed coin's
+                // record would never reach the file.
+                flying_ = false;
+                gameObject().SetActive(false);
+                return;
+            }
             world().Destroy(&gameObject());
         });
 }

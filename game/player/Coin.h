@@ -29,6 +29,9 @@ public:
     // and its place there.
     engine::Ref<engine::Component> enclosure;
     int enclosurePos = -1;
+    // The coin's pick-up record (an ISavedCoin on the same object), taken when
+    // the coin is created; only the starting coins carry one.
+    engine::Ref<engine::Component> tutorialMoney;
 
     static constexpr float EarnTime = 0.75f;
     static constexpr float SpendTime = 0.75f;

@@ -194,7 +194,10 @@ nlohmann::json PlayerMoneyManager::Report() const {
 
 nlohmann::json PlayerMoneyManager::CoinsReport() const {
     int lying = 0, flying = 0;
-    for (const Coin* c : Coin::All()) (c->IsFlying() ? flying : lying)++;
+    for (const Coin* c : Coin::All()) {
+        if (!c->gameObject().activeInHierarchy()) continue;  // collected and kept for its record
+        (c->IsFlying() ? flying : lying)++;
+    }
     return {{"world", lying}, {"flying", flying}};
 }
 

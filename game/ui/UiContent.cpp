@@ -1,6 +1,7 @@
 #include "game/ui/UiContent.h"
 
 #include "engine/content/ComponentRegistry.h"
+#include "game/ui/TutorialMoney.h"
 #include "game/ui/UIManager.h"
 
 namespace game {
@@ -11,6 +12,7 @@ void RegisterUiContent(engine::ComponentRegistry& registry) {
         .Field("mainMenuPanel", &UIManager::mainMenuPanel)
         .Field("coinsText", &UIManager::coinsText)
         .Field("followerText", &UIManager::followerText);
+    registry.Component<TutorialMoney>("TutorialMoney");
 }
 
 }  // namespace game

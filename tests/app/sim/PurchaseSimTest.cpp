@@ -173,6 +173,7 @@ TEST_F(PurchaseSimTest, TheFirstThreeSpotsAreBoughtByWalkingAndStanding) {
     json again = RunFor(6.0, "");
     EXPECT_TRUE(again["log"].empty()) << again["log"];
     EXPECT_EQ(again["cash"], 25);
+    EXPECT_EQ(again["coins"], (json{{"world", 0}, {"flying", 0}})) << "picked-up starting coins stay picked up";
     EXPECT_TRUE(Spot(again, "StegosaurusPenSpot")["isPurchased"].get<bool>());
     EXPECT_TRUE(Spot(again, "PlazaSpot")["onOffer"].get<bool>());
     EXPECT_EQ(again["priority"]["groups"], (json{0, 0, 3, 2, 2}));

@@ -12,6 +12,7 @@
 #include "game/core/PlayerData.h"
 #include "game/player/Coin.h"
 #include "game/player/IPurchasable.h"
+#include "game/player/ISavedCoin.h"
 #include "game/player/PlayerMoneyManager.h"
 #include "game/player/UICoin.h"
 
@@ -44,6 +45,13 @@ public:
     }
     void UpdateText(const std::string& text) override { texts.push_back(text); }
     void FlashRed() override { ++flashes; }
+};
+
+// A coin's pick-up record.
+class FakeRecord : public Component, public ISavedCoin {
+public:
+    int saves = 0;
+    void Save() override { ++saves; }
 };
 
 class MoneyTest : public KeeperScene {
@@ -250,6 +258,27 @@ TEST_F(MoneyTest, PickedUpCoinsFlyAndPayOnArrivalWithOnePulsePerTenthOfASecond) 
     Run(0.4);
     EXPECT_EQ(PlayerData::Cash(), 17);
     EXPECT_TRUE(Coin::All().empty());
+}
+
+TEST_F(MoneyTest, ACoinWithAPickUpRecordSavesItOnArrivalAndStaysHiddenForTheFullSave) {
+    MakeWallet();
+    PlayerData::SetCash(0);
+    // Created with its record, as the content builds it: the coin takes it when it wakes.
+    GameObject* object = GameObject::Create("StartCoin");
+    object->SetActive(false);
+    object->SetTag("Money");
+    object->transform().SetPosition(keeper->transform().position());
+    object->AddComponent<SphereCollider>()->isTrigger = true;
+    Coin* coin = object->AddComponent<Coin>();
+    coin->rewardAmount = 5;
+    auto* record = object->AddComponent<FakeRecord>();
+    object->SetActive(true);
+    Run(1.0);
+    EXPECT_EQ(PlayerData::Cash(), 5);
+    EXPECT_EQ(record->saves, 1);
+    ASSERT_TRUE(coin->IsAlive());
+    EXPECT_FALSE(object->activeSelf());
+    EXPECT_EQ(money->CoinsReport(), (nlohmann::json{{"world", 0}, {"flying", 0}}));
 }
 
 TEST_F(MoneyTest, WholePriceRunsTheCounterDownAndEndsOnTheStoredCash) {

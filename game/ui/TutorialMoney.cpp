@@ -1,0 +1,45 @@
+#include "game/ui/TutorialMoney.h"
+
+#include <exception>
+
+#include "engine/base/Log.h"
+#include "engine/scene/World.h"
+#include "game/core/SavingLoadingManager.h"
+
+namespace game {
+
+void TutorialMoney::Awake() {
+    triggerCollider = GetComponent<engine::Collider>();
+    saveableEntity = GetComponent<SaveableEntity>();
+    // Restored here, before the coin can be picked up: the level's objects
+    // are created after the save manager's start-up restore.
+    if (auto* saves = SavingLoadingManager::Instance(); saves && saveableEntity) {
+        try {
+            saves->RestoreStateObject(*saveableEntity);
+        } catch (const std::exception& e) {
+            engine::Log::Error(gameObject().Path() + ": the saved record of this coin cannot be read (" + e.what() + ")", this);
+        }
+    }
+    if (isCollected) {
+        world().Destroy(&gameObject());
+        return;
+    }
+    if (triggerCollider) triggerCollider->SetEnabled(true);
+}
+
+void TutorialMoney::Save() {
+    isCollected = true;
+    if (auto* saves = SavingLoadingManager::Instance(); saves && saveableEntity) saves->CaptureStateObject(*saveableEntity);
+}
+
+engine::nrbf::Value TutorialMoney::CaptureState() {
+    SaveData d;
+    d.isCollected = isCollected;
+    return engine::nrbf::ToRecord(d);
+}
+
+void TutorialMoney::RestoreState(const engine::nrbf::Value& state) {
+    isCollected = engine::nrbf::FromRecord<SaveData>(state).isCollected;
+}
+
+}  // namespace game
