@@ -23,6 +23,7 @@
 #include "game/player/Stack.h"
 #include "game/player/StackPositions.h"
 #include "game/player/TeamManager.h"
+#include "game/player/TeamSlot.h"
 #include "game/player/UICoin.h"
 
 namespace game {
@@ -111,6 +112,7 @@ void RegisterPlayerContent(engine::ComponentRegistry& registry) {
     registry.Component<TeamManager>("TeamManager")
         .Field("maxTeamNumber", &TeamManager::maxTeamNumber)
         .Field("maxImage", &TeamManager::maxImage);
+    registry.Component<TeamSlot>("TeamSlot").Field("IsEmpty", &TeamSlot::IsEmpty);
     registry.Component<Player>("Player")
         .Field("attackDamage", &Player::attackDamage)
         .Field("timeBetweenAttacks", &Player::timeBetweenAttacks)
