@@ -21,6 +21,8 @@ engine::Camera* DinosaurUI::MainCamera() {
 }
 
 void DinosaurUI::Initialize(float hp) {
+    // A copy (a respawned dinosaur) must not mistake the original's pop-outs for its own.
+    hpHide_ = targetHide_ = cageHide_ = engine::Tween();
     if (targetImage) targetImageLocalScale = targetImage->transform().localScale();
     maxHp = hp;
     // Counted as shown so that both close animations run and both end hidden.
@@ -46,12 +48,15 @@ void DinosaurUI::PopIn(engine::GameObject& element, glm::vec3 full) {
     Tweens::Scale(t, full, ANIMATION_DURATION).SetEase(Ease::OutBack).SetTarget(&t);
 }
 
-void DinosaurUI::PopOut(engine::GameObject& element, glm::vec3 full) {
+engine::Tween DinosaurUI::PopOut(engine::GameObject& element, glm::vec3 full, const engine::Tween& running) {
+    // Asked again while it pops out (the flags follow the still active
+    // object): let the pop-out finish rather than start it over every time.
+    if (running.IsActive()) return running;
     engine::Transform& t = element.transform();
     Tweens::Kill(&t);
     t.SetLocalScale(full);
     engine::Ref<engine::GameObject> ref(&element);
-    Tweens::Scale(t, glm::vec3(0.0f), ANIMATION_DURATION)
+    return Tweens::Scale(t, glm::vec3(0.0f), ANIMATION_DURATION)
         .SetEase(Ease::InBack)
         .SetTarget(&t)
         .OnComplete([ref] {
@@ -66,7 +71,7 @@ void DinosaurUI::OpenHealthBar(bool onOff) {
         PopIn(*healthBar, glm::vec3(1.0f));
     } else if (hpShowing && !onOff) {
         hpShowing = false;
-        PopOut(*healthBar, glm::vec3(1.0f));
+        hpHide_ = PopOut(*healthBar, glm::vec3(1.0f), hpHide_);
     }
 }
 
@@ -82,7 +87,7 @@ void DinosaurUI::OpenTargetCircle(bool onOff) {
         PopIn(*targetImage, targetImageLocalScale);
     } else if (targetShowing && !onOff) {
         targetShowing = false;
-        PopOut(*targetImage, targetImageLocalScale);
+        targetHide_ = PopOut(*targetImage, targetImageLocalScale, targetHide_);
     }
 }
 
@@ -99,7 +104,7 @@ engine::Routine DinosaurUI::DelayCageIcon(bool onOff, float waitTime) {
         co_await engine::Wait(waitTime);
         if (!noCageIcon) co_return;
         noCageShowing = false;
-        PopOut(*noCageIcon, glm::vec3(1.0f));
+        cageHide_ = PopOut(*noCageIcon, glm::vec3(1.0f), cageHide_);
     }
 }
 

@@ -13,6 +13,7 @@
 #include "engine/render/Camera.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
+#include "engine/tween/Tween.h"
 
 namespace game {
 
@@ -57,8 +58,13 @@ public:
 private:
     // Pops an element in from 0 to `full`, or out from `full` to 0 and off.
     static void PopIn(engine::GameObject& element, glm::vec3 full);
-    static void PopOut(engine::GameObject& element, glm::vec3 full);
+    static engine::Tween PopOut(engine::GameObject& element, glm::vec3 full, const engine::Tween& running);
     engine::Camera* MainCamera();
+
+    // The pop-outs under way, one per element.
+    engine::Tween hpHide_;
+    engine::Tween targetHide_;
+    engine::Tween cageHide_;
 };
 
 }  // namespace game

@@ -42,6 +42,25 @@ TEST_F(DinosaurUITest, ElementsPopInAndOutAndRepeatedRequestsChangeNothing) {
     EXPECT_FALSE(ui->targetImage->activeSelf());
 }
 
+TEST_F(DinosaurUITest, HideRequestsEveryStepWhileItPopsOutStillEndHidden) {
+    // The keeper's view clears a lost dinosaur's marks on every physics step.
+    ui->OpenTargetCircle(true);
+    ui->OpenHealthBar(true);
+    Run(0.5);
+    for (int i = 0; i < 40; ++i) {
+        ui->OpenTargetCircle(false);
+        ui->OpenHealthBar(false);
+        Step();
+    }
+    EXPECT_FALSE(ui->targetImage->activeSelf());
+    EXPECT_FALSE(ui->healthBar->activeSelf());
+    // And it still shows again when asked.
+    ui->OpenTargetCircle(true);
+    Run(0.5);
+    EXPECT_TRUE(ui->targetImage->activeSelf());
+    EXPECT_NEAR(ui->targetImage->transform().localScale().x, 2.0f, 1e-4f);
+}
+
 TEST_F(DinosaurUITest, AnElementSwitchedOffFromOutsideCountsAsHidden) {
     ui->OpenHealthBar(true);
     Run(0.5);
