@@ -112,6 +112,35 @@ TEST_F(BrainTest, TheKeeperCloseBySendsItRunningUntilAWaypointIsFarEnough) {
     EXPECT_TRUE(Finite(d.brain->PatternPoint(0)));
 }
 
+TEST_F(BrainTest, AFlightStartsAwayFromTheKeeperOrFromPointZeroWhenEveryPointLiesTowardIt) {
+    struct Case {
+        const char* what;
+        std::vector<glm::vec3> points;
+        glm::vec3 keeperAt;
+        int firstWaypoint;
+    };
+    const Case cases[] = {
+        // Keeper to the west, beside the dinosaur (not in front): sign -1.
+        // Points 1 and 2 lie away from it; 1 is nearest, the run starts at 1 - 1 = 0.
+        {"away", {{-6, 0, 0}, {4, 0, 1}, {7, 0, -2}}, {-3, 0, 0}, 0},
+        // Every point lies toward the keeper: point 0 is taken, the run starts at 0 - 1 = 2.
+        {"all toward", {{-6, 0, 4}, {-8, 0, 0}, {-6, 0, -4}}, {-3, 0, 0}, 2},
+        // Keeper ahead (+z): sign +1; away points are 1 and 2, 2 nearest: start at 2 + 1 = 0.
+        {"ahead", {{0, 0, 6}, {1, 0, -8}, {-1, 0, -4}}, {0, 0, 3}, 0},
+    };
+    for (const Case& c : cases) {
+        Dino d = MakeDino({0, 0, 0}, Pattern(c.points));
+        Keeper(c.keeperAt);
+        Step();
+        Step();
+        ASSERT_EQ(State(d), "EscapeState") << c.what;
+        EXPECT_LT(Flat(d.agent->destination(), c.points[static_cast<size_t>(c.firstWaypoint)]), 0.5f) << c.what;
+        world.Destroy(d.object);
+        world.Destroy(keeper);
+        Step();
+    }
+}
+
 TEST_F(BrainTest, AFlightNeverEndsWhileTheKeeperStaysClose) {
     Dino d = MakeDino({0, 0, 0}, Pattern(Square({0, 0, 0}, 5)));
     Keeper({-2, 0, 0});
