@@ -21,6 +21,9 @@
 #include "game/player/QueuePositions.h"
 #include "game/player/RidingDino.h"
 #include "game/player/Stack.h"
+#include "game/player/StandStillRing.h"
+#include "game/player/StandStillStation.h"
+#include "game/player/CantBuyAnimation.h"
 #include "game/player/StackPositions.h"
 #include "game/player/TeamManager.h"
 #include "game/player/TeamSlot.h"
@@ -150,6 +153,13 @@ void RegisterPlayerContent(engine::ComponentRegistry& registry) {
         .Field("numOfJumps", &Coin::numOfJumps)
         .Field("duration", &Coin::duration);
     registry.Component<UICoin>("UICoin").Field("reward", &UICoin::reward);
+
+    // Shared by every station with a stand-still ring and every shop button.
+    registry.Record<StandStillStation>("StandStillStation")
+        .Field("circleAnimator", &StandStillStation::circleAnimator)
+        .Field("timeToOpenUI", &StandStillStation::timeToOpenUI);
+    registry.Component<StandStillRing>("StandStillRing").Field("station", &StandStillRing::station);
+    registry.Component<CantBuyAnimation>("CantBuyAnimation");
 
     Method<CameraZoom>("CameraZoom.ZoomIn", &CameraZoom::ZoomIn);
     Method<CameraZoom>("CameraZoom.ZoomOut", &CameraZoom::ZoomOut);
