@@ -82,13 +82,13 @@ function(saurpark_write_arrows file)
   file(WRITE ${file} "${out}")
 endfunction()
 
-# saurpark_fuzz(NAME SOURCE <file> MODULES <module>... CORPUS <dir>) : a libFuzzer
+# saurpark_fuzz(NAME SOURCE <file>... MODULES <module>... CORPUS <dir>) : a libFuzzer
 # program. It compiles its own copy of the modules' sources (and of the modules
 # they use) with the fuzzer and sanitizer flags, so the libraries the tests
 # link stay uninstrumented. Each target is listed in fuzz-targets.txt with its
 # corpus for .ci/run.
 function(saurpark_fuzz name)
-  cmake_parse_arguments(F "" "SOURCE;CORPUS" "MODULES" ${ARGN})
+  cmake_parse_arguments(F "" "CORPUS" "SOURCE;MODULES" ${ARGN})
   set(pending ${F_MODULES})
   set(seen)
   set(srcs)
@@ -106,12 +106,19 @@ function(saurpark_fuzz name)
     list(APPEND libs ${mlibs})
     list(APPEND pending ${muses})
   endwhile()
-  set(flags -fsanitize=fuzzer,address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  set(flags -fsanitize=fuzzer,address,undefined,float-cast-overflow -fno-omit-frame-pointer
+    -fno-sanitize-recover=undefined,float-cast-overflow)
   add_executable(${name} ${F_SOURCE} ${srcs})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
   target_compile_options(${name} PRIVATE ${flags})
   target_link_options(${name} PRIVATE ${flags})
   target_link_libraries(${name} PRIVATE ${libs})
+  # The modules' own definitions (version strings, source folder) come along.
+  foreach(m ${seen})
+    if(TARGET ${m})
+      target_compile_definitions(${name} PRIVATE $<TARGET_PROPERTY:${m},COMPILE_DEFINITIONS>)
+    endif()
+  endforeach()
   set_property(GLOBAL APPEND_STRING PROPERTY SAURPARK_FUZZ_TARGETS "${name} ${F_CORPUS}\n")
   get_property(list GLOBAL PROPERTY SAURPARK_FUZZ_TARGETS)
   file(WRITE ${CMAKE_BINARY_DIR}/fuzz-targets.txt "${list}")

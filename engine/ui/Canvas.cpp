@@ -49,7 +49,7 @@ Ray Canvas::ScreenRay(glm::vec2 screen) const {
 
 void Canvas::UpdateLayout() {
     if (renderMode != RenderMode::ScreenSpaceOverlay || !isRootCanvas()) return;
-    const glm::vec2 screen(float(Screen::width()), float(Screen::height()));
+    const glm::vec2 screen{static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
     const float scale = scaleFactor();
     RectTransform& r = rectTransform();
     const glm::vec2 size = screen / scale;
