@@ -1,9 +1,9 @@
 #include "game/dinosaurs/DinoStep.h"
 
-#include "engine/scene/World.h"
 #include "engine/base/Log.h"
-#include "engine/scene/Transform.h"
 #include "engine/render/Camera.h"
+#include "engine/scene/Transform.h"
+#include "engine/scene/World.h"
 #include "game/core/GameManager.h"
 #include "game/dinosaurs/CameraShake.h"
 

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/scene/World.h"
 #include "engine/base/Log.h"
-#include "engine/scene/Transform.h"
 #include "engine/base/StateReport.h"
 #include "engine/platform/Preferences.h"
+#include "engine/scene/Transform.h"
+#include "engine/scene/World.h"
 #include "engine/tween/Tween.h"
 #include "game/core/Constants.h"
 #include "game/core/ExtensionMethods.h"

@@ -1,18 +1,16 @@
 #include "game/dinosaurs/DinosaurBrain.h"
 
-#include "game/dinosaurs/FollowState.h"
-
 #include <algorithm>
 
-#include "engine/scene/World.h"
-#include "engine/base/Log.h"
-#include "engine/scene/Transform.h"
 #include "engine/base/Log.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/Physics.h"
+#include "engine/scene/Transform.h"
+#include "engine/scene/World.h"
 #include "game/dinosaurs/Dinosaur.h"
 #include "game/dinosaurs/EscapeState.h"
+#include "game/dinosaurs/FollowState.h"
 #include "game/dinosaurs/IdleState.h"
 #include "game/dinosaurs/WanderState.h"
 #include "game/player/PlayerMove.h"

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "engine/scene/World.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Transform.h"
+#include "engine/scene/World.h"
 #include "engine/tween/Tween.h"
 #include "game/core/GameManager.h"
 

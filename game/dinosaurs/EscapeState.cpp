@@ -2,10 +2,9 @@
 
 #include <limits>
 
-#include "engine/scene/World.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Transform.h"
-#include "engine/base/Log.h"
+#include "engine/scene/World.h"
 #include "game/dinosaurs/Dinosaur.h"
 #include "game/dinosaurs/DinosaurBrain.h"
 

@@ -1,9 +1,9 @@
 #include "game/dinosaurs/IdleState.h"
 
-#include "engine/scene/World.h"
 #include "engine/base/Log.h"
-#include "engine/scene/Transform.h"
 #include "engine/base/Random.h"
+#include "engine/scene/Transform.h"
+#include "engine/scene/World.h"
 #include "game/dinosaurs/Dinosaur.h"
 #include "game/dinosaurs/DinosaurBrain.h"
 

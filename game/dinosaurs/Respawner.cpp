@@ -1,10 +1,9 @@
 #include "game/dinosaurs/Respawner.h"
 
-#include "engine/scene/World.h"
-#include "engine/base/Log.h"
-#include "engine/scene/Transform.h"
 #include "engine/base/Log.h"
 #include "engine/platform/Preferences.h"
+#include "engine/scene/Transform.h"
+#include "engine/scene/World.h"
 #include "engine/tween/Tween.h"
 #include "game/core/BusSystem.h"
 #include "game/core/Constants.h"

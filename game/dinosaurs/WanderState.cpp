@@ -1,9 +1,8 @@
 #include "game/dinosaurs/WanderState.h"
 
-#include "engine/scene/World.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Transform.h"
-#include "engine/base/Log.h"
+#include "engine/scene/World.h"
 #include "game/core/ExtensionMethods.h"
 #include "game/dinosaurs/Dinosaur.h"
 #include "game/dinosaurs/DinosaurBrain.h"
