@@ -6,6 +6,10 @@
 #include "engine/content/Binding.h"
 #include "engine/content/ComponentRegistry.h"
 #include "game/park/Building.h"
+#include "game/park/FeedWorker.h"
+#include "game/park/FeederBuilding.h"
+#include "game/park/FeederFoodTrigger.h"
+#include "game/park/FeederManager.h"
 #include "game/park/DestroyObjectOnPurchase.h"
 #include "game/park/DisableCollider.h"
 #include "game/park/Enclosure.h"
@@ -94,6 +98,17 @@ void RegisterPurchases(engine::ComponentRegistry& registry) {
         .Field("minScale", &WorldLabel::minScale)
         .Field("maxScale", &WorldLabel::maxScale);
     registry.Component<Building>("Building").Field("label", &Building::label);
+
+    registry.Component<FeederManager>("FeederManager");
+    registry.Component<FeederBuilding>("FeederBuilding")
+        .Field("meatObject", &FeederBuilding::meatObject)
+        .Field("createCooldown", &FeederBuilding::createCooldown)
+        .Field("aiTargetPoint", &FeederBuilding::aiTargetPoint)
+        .Field("workerTemplate", &FeederBuilding::workerTemplate)
+        .Field("workerInstantiatePoint", &FeederBuilding::workerInstantiatePoint)
+        .Field("tutorialAction", &FeederBuilding::tutorialAction);
+    registry.Component<FeederFoodTrigger>("FeederFoodTrigger").Field("feederBuilding", &FeederFoodTrigger::feederBuilding);
+    registry.Component<FeedWorker>("FeedWorker").Field("workerAnimator", &FeedWorker::workerAnimator);
 
     Method<TilePurchase>("TilePurchase.Purchase", &TilePurchase::Purchase);
     Method<TilePurchase>("TilePurchase.FlashRed", &TilePurchase::FlashRed);
