@@ -32,7 +32,8 @@ double Flat(const json& a, const json& b) {
 class CharmSimTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        data = fs::path(SAURPARK_BINARY_DIR) / "test-data" / "charm-sim";
+        data = fs::path(SAURPARK_BINARY_DIR) / "test-data" / "charm-sim" /
+               ::testing::UnitTest::GetInstance()->current_test_info()->name();
         fs::remove_all(data);
         fs::create_directories(data);
     }
@@ -46,6 +47,16 @@ protected:
         return std::regex_replace(ss.str(), std::regex("\"file\": \"([a-z]+\\.json)\""),
                                   "\"file\": \"" + data.string() + "/$1\"");
     }
+    // A fresh start in this test's data folder, dumping to end.json.
+    app::SimOptions Options(double seconds) const {
+        app::SimOptions o;
+        o.host.dataDir = data.string();
+        o.host.seed = 1;
+        o.host.clockStart = engine::DateTime::FromCivil(2026, 1, 1, 12, 0, 0, engine::DateTimeKind::Utc);
+        o.seconds = seconds;
+        o.dump = data / "end.json";
+        return o;
+    }
     json Read(const std::string& file) const {
         std::ifstream in(data / file);
         return json::parse(in);
@@ -54,13 +65,8 @@ protected:
 };
 
 TEST_F(CharmSimTest, AStegosaurusIsTamedAfterFiveHitsAndFollowsWhileTriceratopsGetTheNoCageIcon) {
-    app::SimOptions o;
-    o.host.dataDir = data.string();
-    o.host.seed = 1;
-    o.host.clockStart = engine::DateTime::FromCivil(2026, 1, 1, 12, 0, 0, engine::DateTimeKind::Utc);
-    o.seconds = 63.0;
+    app::SimOptions o = Options(63.0);
     o.trace = data / "trace.jsonl";
-    o.dump = data / "end.json";
     app::SimDriver(o, app::SimScript::Parse(Script(), "inline")).Run();
     json end = Read("end.json");
     EXPECT_TRUE(end["log"].empty()) << end["log"];
@@ -119,6 +125,31 @@ TEST_F(CharmSimTest, AStegosaurusIsTamedAfterFiveHitsAndFollowsWhileTriceratopsG
     ASSERT_NE(follower, nullptr);
     EXPECT_LT(Flat((*follower)["position"], keeperAt), 5.0) << "it kept up";
     EXPECT_EQ(walked["team"]["count"], 1);
+}
+
+// The interface shows the team's count and, once three follow, its full badge
+// (the badge is wired to the team from the game scene).
+TEST_F(CharmSimTest, TheTeamCounterAndItsFullBadgeFollowTheTeam) {
+    app::SimOptions o = Options(9.0);
+    const std::string script =
+        "{\"at\": 4.5, \"do\": \"tap\", \"target\": \"GameUI/StartPress\"}\n"
+        "{\"at\": 5.5, \"do\": \"dump\", \"file\": \"" + (data / "none.json").string() + "\"}\n"
+        "{\"at\": 6, \"do\": \"charm\", \"object\": \"Raptor1\", \"amount\": 100}\n"
+        "{\"at\": 6.5, \"do\": \"charm\", \"object\": \"Raptor2\", \"amount\": 100}\n"
+        "{\"at\": 7, \"do\": \"dump\", \"file\": \"" + (data / "two.json").string() + "\"}\n"
+        "{\"at\": 7, \"do\": \"charm\", \"object\": \"Compy1\", \"amount\": 100}\n";
+    app::SimDriver(o, app::SimScript::Parse(script, "inline")).Run();
+    auto shown = [](const json& state, const std::string& path) { return state["sprites"]["shown"].contains(path); };
+    json none = Read("none.json"), two = Read("two.json"), end = Read("end.json");
+    EXPECT_TRUE(end["log"].empty()) << end["log"];
+    EXPECT_EQ(none["team"]["count"], 0);
+    EXPECT_FALSE(shown(none, "GameUI/Team/Full"));
+    EXPECT_TRUE(shown(none, "GameUI/Team/Icon"));
+    EXPECT_EQ(two["team"]["count"], 2);
+    EXPECT_FALSE(shown(two, "GameUI/Team/Full"));
+    EXPECT_EQ(end["team"]["count"], 3);
+    EXPECT_TRUE(end["team"]["full"]);
+    EXPECT_TRUE(shown(end, "GameUI/Team/Full")) << "the full badge shows with three of three";
 }
 
 }  // namespace
