@@ -273,7 +273,12 @@ std::vector<ContentProblem> ContentLoader::CheckAll() {
 
 void ContentLoader::ReadLayers() {
     std::filesystem::path full = root_ / "layers.json";
-    if (!std::filesystem::exists(full)) return;
+    std::error_code ec;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(full, ec))) return;
+    // Something in its place that cannot be read (a folder, say) is a content
+    // error like a broken file, not a failure of the loader.
+    if (!std::filesystem::is_regular_file(full, ec))
+        throw ContentError({{"layers.json", "", "not a regular file (" + full.string() + ")"}});
     RunSession([&](Session& s) {
         const nlohmann::json& doc = Document("layers.json", s);
         if (KindOf(doc) != FileKind::Layers || !doc["layers"].is_object()) {

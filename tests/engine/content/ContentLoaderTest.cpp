@@ -661,6 +661,18 @@ TEST_F(ContentLoaderTest, LayersJsonParseErrorsNameTheFileAndThePlace) {
         {"{\"layers\": {\"Far\": 1e999}}", "malformed JSON at line 1, column 20: number overflow"},
         {"{\"layers\":\n {\"Far\": 3,}}", "malformed JSON at line 2, column 12"},
     };
+    // A folder in the file's place (found by the content loader's fuzz target:
+    // the loader's own failure escaped instead of a content error).
+    {
+        TempContent content(std::map<std::string, std::string>{{"layers.json/inside.json", "{}"}});
+        try {
+            ContentLoader loader(content.root(), registry);
+            ADD_FAILURE() << "expected a ContentError for a folder named layers.json";
+        } catch (const ContentError& e) {
+            EXPECT_EQ(e.problems().at(0).file, "layers.json") << e.what();
+            EXPECT_NE(e.problems().at(0).message.find("not a regular file"), std::string::npos) << e.what();
+        }
+    }
     for (const auto& c : cases) {
         TempContent content(std::map<std::string, std::string>{{"layers.json", c.text}});
         try {
