@@ -11,7 +11,10 @@
 #include "game/dinosaurs/Dinosaur.h"
 #include "game/dinosaurs/EscapeState.h"
 #include "game/dinosaurs/FollowState.h"
+#include "game/dinosaurs/ICage.h"
 #include "game/dinosaurs/IdleState.h"
+#include "game/dinosaurs/SleepState.h"
+#include "game/dinosaurs/WanderInCage.h"
 #include "game/dinosaurs/WanderState.h"
 #include "game/player/PlayerMove.h"
 
@@ -51,10 +54,16 @@ void DinosaurBrain::ChooseFirstState() {
     auto& friendly = FriendlyStates();
     if (isFriendlyDino && gameObject().layer() == cagedLayer) {
         if (transform().localScale() != localScaleStart) transform().SetLocalScale(localScaleStart);
-        if (dinosaur && !dinosaur->cagedEnclosure && friendly.findEnclosure)
-            dinosaur->cagedEnclosure = friendly.findEnclosure(gameObject());
+        if (dinosaur && !dinosaur->cagedEnclosure) {
+            if (friendly.findEnclosure) {
+                dinosaur->cagedEnclosure = friendly.findEnclosure(gameObject());
+            } else if (auto* cage = gameObject().GetComponentInParent<ICage>(true)) {
+                dinosaur->cagedEnclosure = &cage->CageComponent();
+            }
+        }
         engine::Component* enclosure = dinosaur ? dinosaur->cagedEnclosure.Get() : nullptr;
-        if (friendly.hasFood && friendly.hasFood(enclosure))
+        ICage* cage = ICage::Of(enclosure);
+        if (friendly.hasFood ? friendly.hasFood(enclosure) : cage && cage->HasFood())
             GoWanderInCage(enclosure);
         else
             GoSleep(enclosure);
@@ -141,14 +150,12 @@ void DinosaurBrain::GoFollow() {
 
 void DinosaurBrain::GoWanderInCage(engine::Component* enclosure) {
     auto& make = FriendlyStates().wanderInCage;
-    stateMachine.ChangeState(make ? make(*this, enclosure) : nullptr);
-    if (!make && agent && agent->isOnNavMesh()) agent->ResetPath();
+    stateMachine.ChangeState(make ? make(*this, enclosure) : std::make_shared<WanderInCage>(*this, enclosure));
 }
 
 void DinosaurBrain::GoSleep(engine::Component* enclosure) {
     auto& make = FriendlyStates().sleep;
-    stateMachine.ChangeState(make ? make(*this, enclosure) : nullptr);
-    if (!make && agent && agent->isOnNavMesh()) agent->ResetPath();
+    stateMachine.ChangeState(make ? make(*this, enclosure) : std::make_shared<SleepState>(*this));
 }
 
 void DinosaurBrain::BlendSpeed(float target) {

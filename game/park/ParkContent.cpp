@@ -13,7 +13,12 @@
 #include "game/park/DestroyObjectOnPurchase.h"
 #include "game/park/DisableCollider.h"
 #include "game/park/Enclosure.h"
+#include "game/park/EnclosureLevelUpUI.h"
+#include "game/park/EnclosureManager.h"
 #include "game/park/EnclosurePurchase.h"
+#include "game/park/EnclosureUI.h"
+#include "game/park/Visitor.h"
+#include "game/park/VisitorManager.h"
 #include "game/park/PathManager.h"
 #include "game/park/PriorityManager.h"
 #include "game/park/SpawnWait.h"
@@ -69,9 +74,6 @@ void RegisterPurchases(engine::ComponentRegistry& registry) {
         .Field("wallCollider", &TilePurchase::wallCollider)
         .Field("confetti", &TilePurchase::confetti)
         .Field("isTutorialTile", &TilePurchase::isTutorialTile);
-    registry.Component<Enclosure>("Enclosure")
-        .Field("dinosaurType", &Enclosure::dinosaurType)
-        .Field("navmeshObstacles", &Enclosure::navmeshObstacles);
     registry.Component<EnclosurePurchase>("EnclosurePurchase")
         .Inherit<PurchaseSpot>()
         .Field("enclosureToUnlock", &EnclosurePurchase::enclosureToUnlock);
@@ -120,6 +122,77 @@ void RegisterPurchases(engine::ComponentRegistry& registry) {
     Method<Building>("Building.LeaveBuilding", &Building::LeaveBuilding);
 }
 
+void RegisterEnclosures(engine::ComponentRegistry& registry) {
+    registry.Component<Enclosure>("Enclosure")
+        .Field("dinosaurType", &Enclosure::dinosaurType)
+        .Field("cashReward", &Enclosure::cashReward)
+        .Field("visuallyShownDinoCount", &Enclosure::visuallyShownDinoCount)
+        .Field("dinoLevels", &Enclosure::dinoLevels)
+        .Field("levelUpMultiplier", &Enclosure::levelUpMultiplier)
+        .Field("levelUpBonus", &Enclosure::levelUpBonus)
+        .Field("passiveIncome", &Enclosure::passiveIncome)
+        .Field("enclosureWanderRadius", &Enclosure::enclosureWanderRadius)
+        .Field("goToPoint", &Enclosure::goToPoint)
+        .Field("moneyInstantiatePoint", &Enclosure::moneyInstantiatePoint)
+        .Field("enclosureUI", &Enclosure::enclosureUI)
+        .Field("cageLevelUp", &Enclosure::cageLevelUp)
+        .Field("dinosaurTemplate", &Enclosure::dinosaurTemplate)
+        .Field("coinTemplate", &Enclosure::coinTemplate)
+        .Field("upgradeModels", &Enclosure::upgradeModels)
+        .Field("maxXYZ", &Enclosure::maxXYZ)
+        .Field("distanceBetweenProducts", &Enclosure::distanceBetweenProducts)
+        .Field("waitTimeBetweenDinos", &Enclosure::waitTimeBetweenDinos)
+        .Field("queueParent", &Enclosure::queueParent)
+        .Field("navmeshObstacles", &Enclosure::navmeshObstacles)
+        .Field("tutorialAction", &Enclosure::tutorialAction)
+        .Field("foodStack", &Enclosure::foodStack);
+    registry.Component<EnclosureManager>("EnclosureManager");
+    registry.Component<EnclosureUI>("EnclosureUI")
+        .Field("levelText", &EnclosureUI::levelText)
+        .Field("countText", &EnclosureUI::countText)
+        .Field("foodText", &EnclosureUI::foodText)
+        .Field("levelBar", &EnclosureUI::levelBar)
+        .Field("foodBar", &EnclosureUI::foodBar);
+    registry.Component<EnclosureLevelUpUI>("EnclosureLevelUpUI")
+        .Field("infoTMP", &EnclosureLevelUpUI::infoTMP)
+        .Field("levelTMP", &EnclosureLevelUpUI::levelTMP)
+        .Field("dinoNameTMP", &EnclosureLevelUpUI::dinoNameTMP)
+        .Field("buttonText", &EnclosureLevelUpUI::buttonText)
+        .Field("claimRewardButton", &EnclosureLevelUpUI::claimRewardButton)
+        .Field("dinoImage", &EnclosureLevelUpUI::dinoImage)
+        .Field("backgroundImage", &EnclosureLevelUpUI::backgroundImage)
+        .Field("wordLabel", &EnclosureLevelUpUI::wordLabel)
+        .Field("newDino", &EnclosureLevelUpUI::newDino)
+        .Field("levelUp", &EnclosureLevelUpUI::levelUp)
+        .Field("workerHireTutorialEventAction", &EnclosureLevelUpUI::workerHireTutorialEventAction)
+        .Field("collectionCardAction", &EnclosureLevelUpUI::collectionCardAction);
+
+    Method<Enclosure>("Enclosure.ProgressTutorial", &Enclosure::ProgressTutorial);
+    Method<Enclosure>("Enclosure.ArrayResize", &Enclosure::ArrayResize);
+    BoolMethod<Enclosure>("Enclosure.MakeDinosaursSleep", &Enclosure::MakeDinosaursSleep);
+    Method<EnclosureLevelUpUI>("EnclosureLevelUpUI.ClaimRewardButton", &EnclosureLevelUpUI::ClaimRewardButton);
+    Method<EnclosureLevelUpUI>("EnclosureLevelUpUI.TurnOff", &EnclosureLevelUpUI::TurnOff);
+}
+
+void RegisterVisitors(engine::ComponentRegistry& registry) {
+    registry.Component<VisitorManager>("VisitorManager")
+        .Field("pooledObjects", &VisitorManager::pooledObjects)
+        .Field("maxVisitorCount", &VisitorManager::maxVisitorCount)
+        .Field("everyXDinoCatch", &VisitorManager::everyXDinoCatch)
+        .Field("visitorTemplates", &VisitorManager::visitorTemplates)
+        .Field("timeBetweenVisits", &VisitorManager::timeBetweenVisits)
+        .Field("entrancePoints", &VisitorManager::entrancePoints)
+        .Field("patrolPointsParent", &VisitorManager::patrolPointsParent);
+    registry.Component<Visitor>("Visitor")
+        .Field("maxWaitTime", &Visitor::maxWaitTime)
+        .Field("timeBetweenMoneySpawns", &Visitor::timeBetweenMoneySpawns)
+        .Field("cashTemplate", &Visitor::cashTemplate)
+        .Field("sadParticle", &Visitor::sadParticle)
+        .Field("foodBuildingTutorialAction", &Visitor::foodBuildingTutorialAction)
+        .Field("agent", &Visitor::agent)
+        .Field("anim", &Visitor::anim);
+}
+
 }  // namespace
 
 void RegisterParkContent(engine::ComponentRegistry& registry) {
@@ -132,6 +205,8 @@ void RegisterParkContent(engine::ComponentRegistry& registry) {
         .Field("enclosurePurchaseDatas", &EnclosurePurchaseDataSO::enclosurePurchaseDatas);
     registry.Component<EnclosureDataManager>("EnclosureDataManager").Field("purchaseData", &EnclosureDataManager::purchaseData);
     RegisterPurchases(registry);
+    RegisterEnclosures(registry);
+    RegisterVisitors(registry);
 }
 
 }  // namespace game

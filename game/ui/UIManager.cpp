@@ -2,10 +2,14 @@
 
 #include <fmt/format.h>
 
+#include "engine/scene/World.h"
 #include "game/core/BusSystem.h"
 #include "game/core/PlayerData.h"
+#include "game/park/Enclosure.h"
+#include "game/park/EnclosureLevelUpUI.h"
 #include "game/player/OnDragButton.h"
 #include "game/player/TeamManager.h"
+#include "game/player/UICoin.h"
 
 namespace game {
 
@@ -14,6 +18,8 @@ namespace game {
 UIManager::~UIManager() {
     OnDragButton::OnDownButton.Remove(this, &UIManager::CALLBACK_StartLevel);
     TeamManager::OnFollowerTextUpdate.Remove(this, &UIManager::UpdateFollowerText);
+    Enclosure::OnLevelUp().Remove(this, &UIManager::HandleEnclosureLevelUp);
+    EnclosureLevelUpUI::OnClaimReward().Remove(this, &UIManager::HandleGetRewards);
 }
 
 // The game manager shows the stored cash once, when it is enabled; whether we
@@ -33,6 +39,8 @@ void UIManager::OnEnable() {
     Subscribe();
     OnDragButton::OnDownButton.Add(this, &UIManager::CALLBACK_StartLevel);
     TeamManager::OnFollowerTextUpdate.Add(this, &UIManager::UpdateFollowerText);
+    Enclosure::OnLevelUp().Add(this, &UIManager::HandleEnclosureLevelUp);
+    EnclosureLevelUpUI::OnClaimReward().Add(this, &UIManager::HandleGetRewards);
 }
 
 // The bus may be created after this component was first enabled.
@@ -41,6 +49,8 @@ void UIManager::Start() { Subscribe(); }
 void UIManager::OnDisable() {
     OnDragButton::OnDownButton.Remove(this, &UIManager::CALLBACK_StartLevel);
     TeamManager::OnFollowerTextUpdate.Remove(this, &UIManager::UpdateFollowerText);
+    Enclosure::OnLevelUp().Remove(this, &UIManager::HandleEnclosureLevelUp);
+    EnclosureLevelUpUI::OnClaimReward().Remove(this, &UIManager::HandleGetRewards);
     if (!subscribed_) return;
     subscribed_ = false;
     if (auto* bus = BusSystem::Bus()) bus->OnUpdateCashText.Remove(this, &UIManager::HandleUpdateCoins);
@@ -58,6 +68,37 @@ void UIManager::CALLBACK_StartLevel() {
     if (auto* bus = BusSystem::Bus()) bus->CallNewLevelStart();
     if (mainMenuPanel) mainMenuPanel->SetActive(false);
     HandleUpdateCoins(PlayerData::Cash());
+}
+
+void UIManager::HandleEnclosureLevelUp(Enclosure* enclosure) {
+    engine::Ref<Enclosure> ref(enclosure);
+    Invoke(EnclosureLevelUpDelay, [this, ref] {
+        if (!ref || !enclosureLevelUpPanel) return;
+        if (auto* panel = enclosureLevelUpPanel->GetComponent<EnclosureLevelUpUI>()) panel->Show(*ref);
+    });
+}
+
+void UIManager::HandleGetRewards(glm::vec3 position, int reward) {
+    for (int coin : UICoin::SplitReward(reward, RewardCoinCount)) SpawnCoin(position, coin);
+}
+
+void UIManager::SpawnCoin(const glm::vec3& position, int reward) {
+    if (!coinToSpawn) {
+        // Without the coin the reward still reaches the cash.
+        if (auto* bus = BusSystem::Bus()) bus->CallAddCash(reward);
+        return;
+    }
+    engine::Transform* parent = coinContainer ? coinContainer.Get() : &transform();
+    engine::GameObject* copy = world().Instantiate(*coinToSpawn, parent);
+    copy->transform().SetPosition(position);
+    auto* coin = copy->GetComponent<UICoin>();
+    if (!coin || !coinsText) {
+        if (auto* bus = BusSystem::Bus()) bus->CallAddCash(reward);
+        world().Destroy(copy);
+        return;
+    }
+    coin->reward = reward;
+    coin->InitEndLevel(coinsText->transform());
 }
 
 }  // namespace game

@@ -1,15 +1,22 @@
 #pragma once
-// UIManager: the screen-level controller of the game's interface. For now it
-// starts play at the first touch on the start panel (raising the level start,
-// hiding the main menu panel, showing the cash) and keeps the cash text up to
-// date.
+// UIManager: the screen-level controller of the game's interface. It starts
+// play at the first touch on the start panel (raising the level start, hiding
+// the main menu panel, showing the cash), keeps the cash text up to date,
+// shows the enclosure level-up panel 1.5 s after a purchase or level-up, and
+// pays rewards as ten interface coins flying to the cash counter.
 #include <string>
 
+#include <glm/glm.hpp>
+
+#include "engine/content/TemplateRef.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
 #include "engine/ui/Text.h"
 
 namespace game {
+
+class Enclosure;
 
 class UIManager : public engine::Component {
 public:
@@ -17,10 +24,19 @@ public:
     engine::Ref<engine::GameObject> mainMenuPanel;
     engine::Ref<engine::Text> coinsText;
     engine::Ref<engine::Text> followerText;  // "{0}/{1}": followers and the team's maximum
+    engine::Ref<engine::GameObject> enclosureLevelUpPanel;
+    engine::TemplateRef coinToSpawn;             // an interface coin (UICoin)
+    engine::Ref<engine::Transform> coinContainer;
+
+    static constexpr float EnclosureLevelUpDelay = 1.5f;
+    static constexpr int RewardCoinCount = 10;
 
     void CALLBACK_StartLevel();
     void HandleUpdateCoins(int cash);
     void UpdateFollowerText(int current, int max);
+    // Pays reward as ten coins from position to the cash counter.
+    void HandleGetRewards(glm::vec3 position, int reward);
+    void SpawnCoin(const glm::vec3& position, int reward);
 
     UIManager() = default;
     UIManager(const UIManager&) = default;
@@ -33,6 +49,7 @@ public:
 
 private:
     void Subscribe();
+    void HandleEnclosureLevelUp(Enclosure* enclosure);
 
     bool subscribed_ = false;
 };

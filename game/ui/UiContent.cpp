@@ -11,7 +11,10 @@ void RegisterUiContent(engine::ComponentRegistry& registry) {
     registry.Component<UIManager>("UIManager")
         .Field("mainMenuPanel", &UIManager::mainMenuPanel)
         .Field("coinsText", &UIManager::coinsText)
-        .Field("followerText", &UIManager::followerText);
+        .Field("followerText", &UIManager::followerText)
+        .Field("enclosureLevelUpPanel", &UIManager::enclosureLevelUpPanel)
+        .Field("coinToSpawn", &UIManager::coinToSpawn)
+        .Field("coinContainer", &UIManager::coinContainer);
     registry.Component<TutorialMoney>("TutorialMoney");
 }
 
