@@ -13,14 +13,22 @@
 #include "game/dinosaurs/DinosaurBrain.h"
 #include "game/dinosaurs/DinosaurUI.h"
 #include "game/dinosaurs/ICage.h"
+#include "game/player/Player.h"
 
 namespace game {
+
+namespace {
+engine::Transform* KeeperOf(DinosaurBrain& owner) {
+    if (Player* keeper = Player::Instance()) return &keeper->transform();
+    return owner.Keeper();
+}
+}  // namespace
 
 GoToEnclosureState::GoToEnclosureState(DinosaurBrain& owner, engine::Component* enclosure, bool shouldWait, float count)
     : owner(owner), enclosure(enclosure), shouldWait(shouldWait), count(count) {}
 
 void GoToEnclosureState::Enter() {
-    target = owner.Keeper();
+    target = KeeperOf(owner);
     owner.gameObject().SetLayer(Dinosaur::CagedLayer);
     // It belongs to the enclosure from the moment it is handed over.
     if (owner.dinosaur) owner.dinosaur->cagedEnclosure = enclosure;
@@ -33,7 +41,7 @@ void GoToEnclosureState::Enter() {
 void GoToEnclosureState::Execute() {
     engine::NavMeshAgent* agent = owner.agent.Get();
     if (jumping || !agent || !agent->enabled()) return;
-    if (!target) target = owner.Keeper();
+    if (!target) target = KeeperOf(owner);
     if (target && agent->isOnNavMesh()) {
         engine::NavMeshHit hit;
         if (engine::NavMesh::SamplePosition(target->position(), hit, agent->height * 2.0f, engine::NavMesh::AllAreas))

@@ -253,6 +253,7 @@ void Enclosure::RecreateDinosaurs() {
             brain->SetEnabled(false);
         }
         copy->transform().SetParent(&transform(), true);
+        copy->SetActive(true);
     }
     world().Destroy(staging);
 }
