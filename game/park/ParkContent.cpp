@@ -19,6 +19,7 @@
 #include "game/park/EnclosureUI.h"
 #include "game/park/Visitor.h"
 #include "game/park/VisitorManager.h"
+#include "game/park/VisitorMotion.h"
 #include "game/park/PathManager.h"
 #include "game/park/PriorityManager.h"
 #include "game/park/SpawnWait.h"
@@ -162,8 +163,8 @@ void RegisterEnclosures(engine::ComponentRegistry& registry) {
         .Field("dinoImage", &EnclosureLevelUpUI::dinoImage)
         .Field("backgroundImage", &EnclosureLevelUpUI::backgroundImage)
         .Field("wordLabel", &EnclosureLevelUpUI::wordLabel)
-        .Field("newDino", &EnclosureLevelUpUI::newDino)
-        .Field("levelUp", &EnclosureLevelUpUI::levelUp)
+        .Sprite("newDino", &EnclosureLevelUpUI::newDino)
+        .Sprite("levelUp", &EnclosureLevelUpUI::levelUp)
         .Field("workerHireTutorialEventAction", &EnclosureLevelUpUI::workerHireTutorialEventAction)
         .Field("collectionCardAction", &EnclosureLevelUpUI::collectionCardAction);
 
@@ -191,6 +192,15 @@ void RegisterVisitors(engine::ComponentRegistry& registry) {
         .Field("foodBuildingTutorialAction", &Visitor::foodBuildingTutorialAction)
         .Field("agent", &Visitor::agent)
         .Field("anim", &Visitor::anim);
+    registry.Component<VisitorMotion>("VisitorMotion")
+        .Field("anim", &VisitorMotion::anim)
+        .Field("body", &VisitorMotion::body)
+        .Field("armL", &VisitorMotion::armL)
+        .Field("armR", &VisitorMotion::armR)
+        .Field("stepRate", &VisitorMotion::stepRate)
+        .Field("bobHeight", &VisitorMotion::bobHeight)
+        .Field("armSwing", &VisitorMotion::armSwing)
+        .Field("clapRate", &VisitorMotion::clapRate);
 }
 
 }  // namespace

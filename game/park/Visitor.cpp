@@ -266,7 +266,11 @@ nlohmann::json Visitor::Report() const {
     nlohmann::json names = nlohmann::json::array();
     for (const auto& e : enclosuresToVisit)
         if (e) names.push_back(e->gameObject().name());
-    return {{"state", VisitorStateName(state)}, {"enclosures", names}};
+    const glm::vec3 p = transform().position();
+    return {{"name", gameObject().name()},
+            {"state", VisitorStateName(state)},
+            {"enclosures", names},
+            {"position", {p.x, p.y, p.z}}};
 }
 
 }  // namespace game
