@@ -1,0 +1,141 @@
+// The core loop of the first park, played from a fresh start: buy the first
+// spots with the coins by the start, charm and tame both Stegosauruses of the
+// horned meadow, lead them into their pen, claim the level-up bonus, let the
+// visitors come and pay, collect the coins and buy the next spot with them.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+
+#include "app/sim/SimDriver.h"
+#include "engine/base/Log.h"
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+const json* Named(const json& list, const std::string& name) {
+    for (const auto& d : list)
+        if (d.contains("name") && d["name"] == name) return &d;
+    return nullptr;
+}
+
+class EnclosureLoopTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        data = fs::path(SAURPARK_BINARY_DIR) / "test-data" / "enclosure-loop";
+        fs::remove_all(data);
+        fs::create_directories(data);
+    }
+    void TearDown() override {
+        if (!HasFailure()) fs::remove_all(data);
+    }
+    json Read(const std::string& file) const {
+        std::ifstream in(data / file);
+        return json::parse(in);
+    }
+    std::string Dump(double at, const std::string& file) const {
+        return "{\"at\":" + std::to_string(at) + ",\"do\":\"dump\",\"file\":\"" + (data / file).string() + "\"}\n";
+    }
+    fs::path data;
+};
+
+TEST_F(EnclosureLoopTest, CharmDeliverEarnAndBuyTheNextSpot) {
+    app::SimOptions o;
+    o.host.dataDir = data.string();
+    o.host.seed = 1;
+    o.host.clockStart = engine::DateTime::FromCivil(2026, 1, 1, 12, 0, 0, engine::DateTimeKind::Utc);
+    o.seconds = 126.0;
+    o.trace = data / "trace.jsonl";
+    // The loading screen hands over after about 3.5 s; buying the Stegosaurus
+    // pen flies the camera to the plaza's spot, which holds the keeper a while.
+    const std::string script =
+        "{\"at\":4.5,\"do\":\"tap\",\"target\":\"GameUI/StartPress\"}\n"
+        "{\"at\":5,\"do\":\"walk-to\",\"object\":\"CoinsEast1\",\"within\":0.3}\n"
+        "{\"at\":6.5,\"do\":\"walk-to\",\"object\":\"CoinsWest1\",\"within\":0.3}\n"
+        "{\"at\":9,\"do\":\"walk-to\",\"object\":\"CoinsWest2\",\"within\":0.3}\n"
+        "{\"at\":10,\"do\":\"walk-to\",\"object\":\"CoinsEast2\",\"within\":0.3}\n"
+        "{\"at\":13,\"do\":\"walk-to\",\"object\":\"EntranceWalkSpot\",\"within\":0.3}\n"
+        "{\"at\":18,\"do\":\"walk-to\",\"object\":\"WestGardenSpot\",\"within\":0.3}\n"
+        "{\"at\":23,\"do\":\"walk-to\",\"object\":\"StegosaurusPenSpot\",\"within\":0.3}\n" +
+        Dump(35, "bought.json") +
+        "{\"at\":36,\"do\":\"walk-to\",\"object\":\"HornedMeadow\",\"within\":5}\n"
+        "{\"at\":60,\"do\":\"charm\",\"object\":\"Stego1\",\"amount\":100}\n"
+        "{\"at\":61,\"do\":\"charm\",\"object\":\"Stego2\",\"amount\":100}\n" +
+        Dump(62, "tamed.json") +
+        "{\"at\":66,\"do\":\"walk-to\",\"object\":\"PenEntry\",\"within\":0.5}\n" + Dump(92, "delivered.json") +
+        // The pen's greeting ("OK") is still open; the level-up panel waits behind it.
+        "{\"at\":92,\"do\":\"tap\",\"target\":\"GameUI/LevelUpLayer/LevelUpPanel/Claim\"}\n"
+        "{\"at\":94,\"do\":\"tap\",\"target\":\"GameUI/LevelUpLayer/LevelUpPanel/Claim\"}\n" +
+        Dump(100, "claimed.json") +
+        "{\"at\":100,\"do\":\"walk-to\",\"object\":\"Pile\",\"within\":0.3}\n"
+        // Across the pile's rows, which step back from its origin.
+        "{\"at\":104,\"do\":\"joystick\",\"x\":0.4,\"z\":-0.4}\n"
+        "{\"at\":104.6,\"do\":\"joystick\",\"x\":0,\"z\":0.5}\n"
+        "{\"at\":105.2,\"do\":\"joystick\",\"x\":0.4,\"z\":-0.4}\n"
+        "{\"at\":105.8,\"do\":\"joystick\",\"x\":0,\"z\":0}\n"
+        "{\"at\":108,\"do\":\"walk-to\",\"object\":\"PlazaSpot\",\"within\":0.3}\n" +
+        Dump(125, "next.json");
+    engine::LogCapture log;
+    app::SimDriver(o, app::SimScript::Parse(script, "inline")).Run();
+
+    json bought = Read("bought.json");
+    ASSERT_EQ(bought["enclosures"].size(), 1u) << "only the bought pen is in the park";
+    EXPECT_EQ(bought["enclosures"][0]["name"], "StegosaurusPen");
+    EXPECT_EQ(bought["enclosures"][0]["label"], "Level 1");
+    const int cashBefore = bought["cash"].get<int>();
+
+    json tamed = Read("tamed.json");
+    EXPECT_EQ(tamed["team"]["count"], 2);
+
+    json delivered = Read("delivered.json");
+    const json& pen = delivered["enclosures"][0];
+    EXPECT_EQ(pen["caughtCount"], 2);
+    EXPECT_EQ(pen["level"], 1) << "the second landing reached the first threshold";
+    EXPECT_EQ(pen["label"], "Level 2");
+    EXPECT_EQ(pen["cashReward"], 60);
+    EXPECT_EQ(pen["shown"], 2);
+    EXPECT_EQ(delivered["team"]["count"], 0);
+    for (const char* name : {"Stego1", "Stego2"}) {
+        const json* d = Named(delivered["dinosaurs"], name);
+        ASSERT_NE(d, nullptr) << name;
+        EXPECT_EQ((*d)["layer"], 9) << name;
+        const std::string state = (*d)["state"];
+        EXPECT_TRUE(state == "WanderInCage" || state == "IdleState" || state == "SleepState") << name << " " << state;
+    }
+
+    json claimed = Read("claimed.json");
+    EXPECT_EQ(claimed["cash"].get<int>(), cashBefore + 100) << "the level-up bonus, paid once";
+    EXPECT_EQ(claimed["prefs"]["TUTORIAL_VISITOR_LEAVED"]["value"], 1) << "the first visitor has left";
+    const int pile = claimed["enclosures"][0]["pile"]["count"].get<int>();
+    EXPECT_GE(pile, 24) << "at least two visitors paid 12 coins each";
+
+    // Along the way: the dinosaurs jumped in, visitors watched.
+    std::ifstream trace(o.trace);
+    std::string line;
+    std::set<std::string> dinoStates, visitorStates;
+    while (std::getline(trace, line)) {
+        json s = json::parse(line);
+        if (s["dinosaurs"].is_array())
+            for (const char* name : {"Stego1", "Stego2"})
+                if (const json* d = Named(s["dinosaurs"], name)) dinoStates.insert((*d)["state"].get<std::string>());
+        if (s["visitors"].is_object())
+            for (const auto& v : s["visitors"]["each"]) visitorStates.insert(v["state"].get<std::string>());
+    }
+    EXPECT_TRUE(dinoStates.count("GoToEnclosureState"));
+    EXPECT_TRUE(dinoStates.count("WanderInCage"));
+    for (const char* s : {"GoToEnclosure", "None", "GoingToExit"}) EXPECT_TRUE(visitorStates.count(s)) << s;
+
+    json next = Read("next.json");
+    const json* plaza = Named(next["purchases"], "PlazaSpot");
+    ASSERT_NE(plaza, nullptr);
+    EXPECT_TRUE((*plaza)["isPurchased"]) << "bought with the visitors' coins";
+    EXPECT_EQ(next["enclosures"][0]["pile"]["count"], 0) << "every coin collected";
+    EXPECT_EQ(next["cash"].get<int>(), cashBefore + 100 + 5 * pile - 150);
+    EXPECT_TRUE(log.Texts(engine::LogLevel::Error).empty()) << log.Texts(engine::LogLevel::Error).front();
+}
+
+}  // namespace
