@@ -19,6 +19,11 @@ VisitorManager*& Current() {
     static VisitorManager* current = nullptr;
     return current;
 }
+// The manager whose state the dump shows.
+VisitorManager*& Reporter() {
+    static VisitorManager* reporter = nullptr;
+    return reporter;
+}
 }  // namespace
 
 VisitorManager* VisitorManager::instance() { return Current(); }
@@ -34,14 +39,20 @@ VisitorManager::VisitorManager(const VisitorManager& other)
       entrancePoints(other.entrancePoints),
       patrolPointsParent(other.patrolPointsParent) {}
 
+// A world torn down without lifecycle calls must not leave the handler or the dump section behind.
 VisitorManager::~VisitorManager() {
     if (subscribed_) Enclosure::OnCatch().Remove(this, &VisitorManager::OnDinosaurCatch);
     if (Current() == this) Current() = nullptr;
+    if (Reporter() == this) {
+        Reporter() = nullptr;
+        engine::StateReport::Remove("visitors");
+    }
 }
 
 void VisitorManager::Awake() {
     Current() = this;
     if (!saveableEntity) saveableEntity = GetComponent<SaveableEntity>();
+    Reporter() = this;
     engine::StateReport::Set("visitors", [this] { return Report(); });
 }
 
@@ -61,8 +72,9 @@ void VisitorManager::OnDisable() {
 // level), so coming back does not restore an older one.
 void VisitorManager::OnDestroy() {
     SaveVisitorCount();
-    if (Current() == this) {
-        Current() = nullptr;
+    if (Current() == this) Current() = nullptr;
+    if (Reporter() == this) {
+        Reporter() = nullptr;
         engine::StateReport::Remove("visitors");
     }
 }

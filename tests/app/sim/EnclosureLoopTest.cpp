@@ -62,11 +62,13 @@ TEST_F(EnclosureLoopTest, CharmDeliverEarnAndBuyTheNextSpot) {
         "{\"at\":18,\"do\":\"walk-to\",\"object\":\"WestGardenSpot\",\"within\":0.3}\n"
         "{\"at\":23,\"do\":\"walk-to\",\"object\":\"StegosaurusPenSpot\",\"within\":0.3}\n" +
         Dump(35, "bought.json") +
-        "{\"at\":36,\"do\":\"walk-to\",\"object\":\"HornedMeadow\",\"within\":5}\n"
-        "{\"at\":60,\"do\":\"charm\",\"object\":\"Stego1\",\"amount\":100}\n"
-        "{\"at\":61,\"do\":\"charm\",\"object\":\"Stego2\",\"amount\":100}\n" +
-        Dump(62, "tamed.json") +
-        "{\"at\":66,\"do\":\"walk-to\",\"object\":\"PenEntry\",\"within\":0.5}\n" + Dump(92, "delivered.json") +
+        // Toward the herd, stopping short of alarming it, and charm both
+        // Stegosauruses to the full there.
+        "{\"at\":36,\"do\":\"walk-to\",\"object\":\"HornedMeadow\",\"within\":14}\n"
+        "{\"at\":44,\"do\":\"charm\",\"object\":\"Stego1\",\"amount\":100}\n"
+        "{\"at\":44.5,\"do\":\"charm\",\"object\":\"Stego2\",\"amount\":100}\n" +
+        Dump(46, "tamed.json") +
+        "{\"at\":50,\"do\":\"walk-to\",\"object\":\"PenEntry\",\"within\":0.5}\n" + Dump(92, "delivered.json") +
         // The pen's greeting ("OK") is still open; the level-up panel waits behind it.
         "{\"at\":92,\"do\":\"tap\",\"target\":\"GameUI/LevelUpLayer/LevelUpPanel/Claim\"}\n"
         "{\"at\":94,\"do\":\"tap\",\"target\":\"GameUI/LevelUpLayer/LevelUpPanel/Claim\"}\n" +
