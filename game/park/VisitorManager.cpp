@@ -84,6 +84,14 @@ void VisitorManager::OnApplicationFocus(bool focused) {
 }
 
 void VisitorManager::Start() {
+    const int saved = GetVisitorCount();
+    if (saved > 2) maxVisitorCount = saved;
+}
+
+// The pool is made when the first dinosaur has landed, so a level where
+// nothing has been caught yet carries no hidden visitors.
+void VisitorManager::MakePool() {
+    poolMade_ = true;
     const glm::vec3 at = !entrancePoints.empty() && entrancePoints[0] ? entrancePoints[0]->position()
                                                                       : transform().position();
     std::vector<const engine::GameObject*> templates;
@@ -104,14 +112,13 @@ void VisitorManager::Start() {
         visitors.emplace_back(visitor);
         copy->SetActive(false);
     }
-    const int saved = GetVisitorCount();
-    if (saved > 2) maxVisitorCount = saved;
 }
 
 void VisitorManager::Update() {
     if (!shouldStart) {
         for (Enclosure* e : enclosures)
             if (e && e->CatchedDinosaurCount() > 0) shouldStart = true;
+        if (shouldStart && !poolMade_) MakePool();
         return;
     }
     if (activeVisitors >= maxVisitorCount) return;

@@ -1,7 +1,8 @@
 #pragma once
 // VisitorManager: sends visitors into the park, one every timeBetweenVisits
-// while fewer than maxVisitorCount are out, from a pool made on its first
-// frame. It starts once any enclosure of the level houses a dinosaur. The
+// while fewer than maxVisitorCount are out, from a pool of pooledObjects
+// figures. It starts (and makes the pool) once any enclosure of the level
+// houses a dinosaur. The
 // maximum grows by one every everyXDinoCatch dinosaurs handed to enclosures
 // and is saved ("VisitorManager+SaveData").
 //
@@ -108,10 +109,12 @@ public:
     std::string TypeName() const override { return "VisitorManager"; }
 
 private:
+    void MakePool();
     void RebuildEnclosuresWithDinos();
     void SendVisitor();
     bool subscribed_ = false;
     bool noEntranceLogged_ = false;
+    bool poolMade_ = false;
 };
 
 }  // namespace game

@@ -48,7 +48,7 @@ TEST_F(EnclosureLoopTest, CharmDeliverEarnAndBuyTheNextSpot) {
     o.host.dataDir = data.string();
     o.host.seed = 1;
     o.host.clockStart = engine::DateTime::FromCivil(2026, 1, 1, 12, 0, 0, engine::DateTimeKind::Utc);
-    o.seconds = 126.0;
+    o.seconds = 138.0;
     o.trace = data / "trace.jsonl";
     // The loading screen hands over after about 3.5 s; buying the Stegosaurus
     // pen flies the camera to the plaza's spot, which holds the keeper a while.
@@ -62,25 +62,26 @@ TEST_F(EnclosureLoopTest, CharmDeliverEarnAndBuyTheNextSpot) {
         "{\"at\":18,\"do\":\"walk-to\",\"object\":\"WestGardenSpot\",\"within\":0.3}\n"
         "{\"at\":23,\"do\":\"walk-to\",\"object\":\"StegosaurusPenSpot\",\"within\":0.3}\n" +
         Dump(35, "bought.json") +
-        // Toward the herd, stopping short of alarming it, and charm both
-        // Stegosauruses to the full there.
+        // Toward the herd, stopping short of alarming it, and charm its
+        // Stegosaurus to the full; then the one strayed to the red cliffs.
         "{\"at\":36,\"do\":\"walk-to\",\"object\":\"HornedMeadow\",\"within\":14}\n"
         "{\"at\":44,\"do\":\"charm\",\"object\":\"Stego1\",\"amount\":100}\n"
-        "{\"at\":44.5,\"do\":\"charm\",\"object\":\"Stego2\",\"amount\":100}\n" +
-        Dump(46, "tamed.json") +
-        "{\"at\":50,\"do\":\"walk-to\",\"object\":\"PenEntry\",\"within\":0.5}\n" + Dump(92, "delivered.json") +
+        "{\"at\":46,\"do\":\"walk-to\",\"object\":\"RedCliffs\",\"within\":14}\n"
+        "{\"at\":58,\"do\":\"charm\",\"object\":\"Stego2\",\"amount\":100}\n" +
+        Dump(59, "tamed.json") +
+        "{\"at\":62,\"do\":\"walk-to\",\"object\":\"PenEntry\",\"within\":0.5}\n" + Dump(104, "delivered.json") +
         // The pen's greeting ("OK") is still open; the level-up panel waits behind it.
-        "{\"at\":92,\"do\":\"tap\",\"target\":\"GameUI/LevelUpLayer/LevelUpPanel/Claim\"}\n"
-        "{\"at\":94,\"do\":\"tap\",\"target\":\"GameUI/LevelUpLayer/LevelUpPanel/Claim\"}\n" +
-        Dump(100, "claimed.json") +
-        "{\"at\":100,\"do\":\"walk-to\",\"object\":\"Pile\",\"within\":0.3}\n"
+        "{\"at\":104,\"do\":\"tap\",\"target\":\"GameUI/LevelUpLayer/LevelUpPanel/Claim\"}\n"
+        "{\"at\":106,\"do\":\"tap\",\"target\":\"GameUI/LevelUpLayer/LevelUpPanel/Claim\"}\n" +
+        Dump(112, "claimed.json") +
+        "{\"at\":112,\"do\":\"walk-to\",\"object\":\"Pile\",\"within\":0.3}\n"
         // Across the pile's rows, which step back from its origin.
-        "{\"at\":104,\"do\":\"joystick\",\"x\":0.4,\"z\":-0.4}\n"
-        "{\"at\":104.6,\"do\":\"joystick\",\"x\":0,\"z\":0.5}\n"
-        "{\"at\":105.2,\"do\":\"joystick\",\"x\":0.4,\"z\":-0.4}\n"
-        "{\"at\":105.8,\"do\":\"joystick\",\"x\":0,\"z\":0}\n"
-        "{\"at\":108,\"do\":\"walk-to\",\"object\":\"PlazaSpot\",\"within\":0.3}\n" +
-        Dump(125, "next.json");
+        "{\"at\":116,\"do\":\"joystick\",\"x\":0.4,\"z\":-0.4}\n"
+        "{\"at\":116.6,\"do\":\"joystick\",\"x\":0,\"z\":0.5}\n"
+        "{\"at\":117.2,\"do\":\"joystick\",\"x\":0.4,\"z\":-0.4}\n"
+        "{\"at\":117.8,\"do\":\"joystick\",\"x\":0,\"z\":0}\n"
+        "{\"at\":120,\"do\":\"walk-to\",\"object\":\"PlazaSpot\",\"within\":0.3}\n" +
+        Dump(137, "next.json");
     engine::LogCapture log;
     app::SimDriver(o, app::SimScript::Parse(script, "inline")).Run();
 
