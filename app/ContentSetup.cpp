@@ -14,6 +14,7 @@
 #include "game/dinosaurs/ArrowContent.h"
 #include "game/park/ParkContent.h"
 #include "game/player/PlayerContent.h"
+#include "game/progression/ProgressionContent.h"
 #include "game/ui/UiContent.h"
 #include "game/world/WorldContent.h"
 
@@ -37,6 +38,7 @@ void RegisterAllContent(engine::ComponentRegistry& registry) {
     game::RegisterDinosaursContent(registry);
     game::RegisterArrowContent(registry);
     game::RegisterParkContent(registry);
+    game::RegisterProgressionContent(registry);
     game::RegisterWorldContent(registry);
     game::RegisterUiContent(registry);
 }

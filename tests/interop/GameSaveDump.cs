@@ -35,7 +35,22 @@ public static class GameSaveDump {
     static string Fields(object value) {
         var fields = new List<string>();
         foreach (var f in value.GetType().GetFields(BindingFlags.Public | BindingFlags.NonPublic | BindingFlags.Instance))
-            fields.Add(f.Name + "=" + Convert.ToString(f.GetValue(value), CultureInfo.InvariantCulture));
+            fields.Add(f.Name + "=" + Text(f.GetValue(value)));
         return string.Join(",", fields);
+    }
+
+    // Maps print as [key:value;...] and lists as [item;...], in their own order.
+    static string Text(object value) {
+        if (value is System.Collections.IDictionary map) {
+            var entries = new List<string>();
+            foreach (System.Collections.DictionaryEntry e in map) entries.Add(Text(e.Key) + ":" + Text(e.Value));
+            return "[" + string.Join(";", entries) + "]";
+        }
+        if (value is System.Collections.IList list && !(value is Array)) {
+            var items = new List<string>();
+            foreach (var item in list) items.Add(Text(item));
+            return "[" + string.Join(";", items) + "]";
+        }
+        return Convert.ToString(value, CultureInfo.InvariantCulture);
     }
 }
