@@ -126,6 +126,22 @@ std::string Uuid(std::mt19937_64& rng) {
 using Content = std::map<std::string, std::string>;
 
 // The save map in a file, or nothing when it does not read as one.
+// The passive income timers' due times follow the wall clock (a timer that
+// was never started starts on each run), so no two runs write the same ones;
+// the check compares everything else of the entity.
+engine::nrbf::Value WithoutClockRecords(const engine::nrbf::Value& entity) {
+    try {
+        StringMap state = StringMap::FromValue(entity);
+        if (!state.Contains("PassiveIncomeTimerManager")) return entity;
+        StringMap kept;
+        for (const auto& [key, value] : state.Entries())
+            if (key != "PassiveIncomeTimerManager") kept.Set(key, value);
+        return kept.ToValue();
+    } catch (const std::exception&) {
+        return entity;
+    }
+}
+
 std::optional<Content> ReadContent(const fs::path& file) {
     if (!fs::is_regular_file(file)) return std::nullopt;
     try {
@@ -133,7 +149,7 @@ std::optional<Content> ReadContent(const fs::path& file) {
         auto map = StringMap::FromValue(
             engine::nrbf::NrbfReader::Read(std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size())));
         Content c;
-        for (const auto& [key, value] : map.Entries()) c[key] = engine::nrbf::NrbfJson::FromValue(value).dump();
+        for (const auto& [key, value] : map.Entries()) c[key] = engine::nrbf::NrbfJson::FromValue(WithoutClockRecords(value)).dump();
         return c;
     } catch (const std::exception&) {
         return std::nullopt;

@@ -22,6 +22,7 @@
 #include "engine/nav/NavContent.h"
 #include "game/dinosaurs/ArrowContent.h"
 #include "game/park/ParkContent.h"
+#include "game/progression/ProgressionContent.h"
 #include "game/world/WorldContent.h"
 #include "game/player/PlayerContent.h"
 #include "game/ui/UiContent.h"
@@ -61,6 +62,7 @@ protected:
         engine::RegisterNavContent(registry);
         RegisterArrowContent(registry);
         RegisterParkContent(registry);
+        RegisterProgressionContent(registry);
         RegisterWorldContent(registry);
         game::RegisterUiContent(registry);
         content = std::make_unique<engine::ContentLoader>(std::filesystem::path(SAURPARK_SOURCE_DIR) / "content", registry);

@@ -23,6 +23,7 @@
 #include "engine/nav/NavContent.h"
 #include "game/dinosaurs/ArrowContent.h"
 #include "game/park/ParkContent.h"
+#include "game/progression/ProgressionContent.h"
 #include "game/world/WorldContent.h"
 #include "game/core/BusSystem.h"
 #include "game/core/CoreContent.h"
@@ -57,6 +58,7 @@ protected:
         engine::RegisterNavContent(registry);
         RegisterArrowContent(registry);
         RegisterParkContent(registry);
+        RegisterProgressionContent(registry);
         RegisterWorldContent(registry);
         game::RegisterUiContent(registry);
         content = std::make_unique<ContentLoader>(std::filesystem::path(SAURPARK_SOURCE_DIR) / "content", registry);
