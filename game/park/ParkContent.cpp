@@ -8,6 +8,8 @@
 #include "game/park/Building.h"
 #include "game/park/FeedWorker.h"
 #include "game/park/FeederBuilding.h"
+#include "game/park/FeederBuildingUI.h"
+#include "game/park/FeederBuildingUpgrades.h"
 #include "game/park/FeederFoodTrigger.h"
 #include "game/park/FeederManager.h"
 #include "game/park/DestroyObjectOnPurchase.h"
@@ -52,6 +54,67 @@ template <class T> void BoolMethod(const std::string& name, void (T::*method)(bo
                                      [name, method](engine::Object& t, const engine::BindingArg& a) {
                                          (Target<T>(t, name).*method)(std::get<bool>(a));
                                      });
+}
+
+template <class Track> void RegisterTrack(engine::ComponentRegistry& registry, const std::string& name) {
+    registry.Record<Track>(name)
+        .Field("maxLevel", &Track::maxLevel)
+        .Field("upgradeInfos", &Track::upgradeInfos);
+}
+
+void RegisterFeederUpgrades(engine::ComponentRegistry& registry) {
+    RegisterTrack<HireWorkerUpgrades>(registry, "HireWorkerUpgrades");
+    RegisterTrack<WorkerSpeedUpgrades>(registry, "WorkerSpeedUpgrades");
+    RegisterTrack<WorkerCapacityUpgrades>(registry, "WorkerCapacityUpgrades");
+    RegisterTrack<FoodProductionUpgrades>(registry, "FoodProductionUpgrades");
+    RegisterTrack<FoodCapacityUpgrades>(registry, "FoodCapacityUpgrades");
+    using U = FeederBuildingUpgrades;
+    registry.Component<U>("FeederBuildingUpgrades")
+        .Inherit<StandStillStation>()
+        .Field("hireWorkerUpgrades", &U::hireWorkerUpgrades)
+        .Field("workerSpeedUpgrades", &U::workerSpeedUpgrades)
+        .Field("workerCapacityUpgrades", &U::workerCapacityUpgrades)
+        .Field("foodProductionUpgrades", &U::foodProductionUpgrades)
+        .Field("foodCapacityUpgrades", &U::foodCapacityUpgrades)
+        .Field("hireWorkerButton", &U::hireWorkerButton)
+        .Field("hireWorkerRVButton", &U::hireWorkerRVButton)
+        .Field("workerSpeedButton", &U::workerSpeedButton)
+        .Field("workerSpeedRVButton", &U::workerSpeedRVButton)
+        .Field("workerCapacityButton", &U::workerCapacityButton)
+        .Field("workerCapacityRVButton", &U::workerCapacityRVButton)
+        .Field("foodProductionButton", &U::foodProductionButton)
+        .Field("foodProductionRVButton", &U::foodProductionRVButton)
+        .Field("foodCapacityButton", &U::foodCapacityButton)
+        .Field("foodCapacityRVButton", &U::foodCapacityRVButton)
+        .Field("exitButton", &U::exitButton)
+        .Field("uiConfetti", &U::uiConfetti)
+        .Field("workerHireTutorialAction", &U::workerHireTutorialAction);
+    registry.Component<FeederUpgradeTrigger>("FeederUpgradeTrigger")
+        .Field("feederBuildingUpgrades", &FeederUpgradeTrigger::feederBuildingUpgrades);
+    using UI = FeederBuildingUI;
+    registry.Component<UI>("FeederBuildingUI")
+        .Field("feederBuildingUpgrades", &UI::feederBuildingUpgrades)
+        .Field("hireWorkerCash", &UI::hireWorkerCash)
+        .Field("workerSpeedCash", &UI::workerSpeedCash)
+        .Field("workerCapacityCash", &UI::workerCapacityCash)
+        .Field("foodProductionCash", &UI::foodProductionCash)
+        .Field("foodCapacityCash", &UI::foodCapacityCash)
+        .Field("hireWorkerRVCash", &UI::hireWorkerRVCash)
+        .Field("workerSpeedRVCash", &UI::workerSpeedRVCash)
+        .Field("workerCapacityRVCash", &UI::workerCapacityRVCash)
+        .Field("foodProductionRVCash", &UI::foodProductionRVCash)
+        .Field("foodCapacityRVCash", &UI::foodCapacityRVCash);
+    Method<U>("FeederBuildingUpgrades.HireWorkerButton", &U::HireWorkerButton);
+    Method<U>("FeederBuildingUpgrades.WorkerSpeedButton", &U::WorkerSpeedButton);
+    Method<U>("FeederBuildingUpgrades.WorkerCapacityButton", &U::WorkerCapacityButton);
+    Method<U>("FeederBuildingUpgrades.FoodProductionButton", &U::FoodProductionButton);
+    Method<U>("FeederBuildingUpgrades.FoodCapacityButton", &U::FoodCapacityButton);
+    Method<U>("FeederBuildingUpgrades.HireWorkerRVButton", &U::HireWorkerRVButton);
+    Method<U>("FeederBuildingUpgrades.WorkerSpeedRVButton", &U::WorkerSpeedRVButton);
+    Method<U>("FeederBuildingUpgrades.WorkerCapacityRVButton", &U::WorkerCapacityRVButton);
+    Method<U>("FeederBuildingUpgrades.FoodProductionRVButton", &U::FoodProductionRVButton);
+    Method<U>("FeederBuildingUpgrades.FoodCapacityRVButton", &U::FoodCapacityRVButton);
+    Method<UI>("FeederBuildingUI.CloseUI", &UI::CloseUI);
 }
 
 void RegisterPurchases(engine::ComponentRegistry& registry) {
@@ -111,6 +174,7 @@ void RegisterPurchases(engine::ComponentRegistry& registry) {
         .Field("workerInstantiatePoint", &FeederBuilding::workerInstantiatePoint)
         .Field("tutorialAction", &FeederBuilding::tutorialAction);
     registry.Component<FeederFoodTrigger>("FeederFoodTrigger").Field("feederBuilding", &FeederFoodTrigger::feederBuilding);
+    RegisterFeederUpgrades(registry);
     registry.Component<FeedWorker>("FeedWorker").Field("workerAnimator", &FeedWorker::workerAnimator);
 
     Method<TilePurchase>("TilePurchase.Purchase", &TilePurchase::Purchase);

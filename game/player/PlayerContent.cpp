@@ -24,6 +24,7 @@
 #include "game/player/StandStillRing.h"
 #include "game/player/StandStillStation.h"
 #include "game/player/CantBuyAnimation.h"
+#include "game/player/UpgradeInfo.h"
 #include "game/player/StackPositions.h"
 #include "game/player/TeamManager.h"
 #include "game/player/TeamSlot.h"
@@ -160,6 +161,7 @@ void RegisterPlayerContent(engine::ComponentRegistry& registry) {
         .Field("timeToOpenUI", &StandStillStation::timeToOpenUI);
     registry.Component<StandStillRing>("StandStillRing").Field("station", &StandStillRing::station);
     registry.Component<CantBuyAnimation>("CantBuyAnimation");
+    registry.Record<UpgradeInfo>("UpgradeInfo").Field("amount", &UpgradeInfo::amount).Field("cost", &UpgradeInfo::cost);
 
     Method<CameraZoom>("CameraZoom.ZoomIn", &CameraZoom::ZoomIn);
     Method<CameraZoom>("CameraZoom.ZoomOut", &CameraZoom::ZoomOut);
