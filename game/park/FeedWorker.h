@@ -10,11 +10,12 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Transform.h"
+#include "game/park/FeederManager.h"
 #include "game/player/Stack.h"
 
 namespace game {
 
-class FeederManager;
+
 
 class FeedWorker : public engine::Component {
 public:

@@ -6,6 +6,7 @@
 #include "engine/content/Binding.h"
 #include "engine/content/ComponentRegistry.h"
 #include "game/park/Building.h"
+#include "game/park/EnclosureFeed.h"
 #include "game/park/FeedWorker.h"
 #include "game/park/FeederBuilding.h"
 #include "game/park/FeederBuildingUI.h"
@@ -175,6 +176,14 @@ void RegisterPurchases(engine::ComponentRegistry& registry) {
         .Field("tutorialAction", &FeederBuilding::tutorialAction);
     registry.Component<FeederFoodTrigger>("FeederFoodTrigger").Field("feederBuilding", &FeederFoodTrigger::feederBuilding);
     RegisterFeederUpgrades(registry);
+    registry.Component<EnclosureFeed>("EnclosureFeed")
+        .Field("meatObject", &EnclosureFeed::meatObject)
+        .Field("aiTargetPoint", &EnclosureFeed::aiTargetPoint)
+        .Field("maxFood", &EnclosureFeed::maxFood, [](int v) { return v >= 0; }, "a count of 0 or more")
+        .Field("secondsToConsumeFood", &EnclosureFeed::secondsToConsumeFood)
+        .Field("visuallyShownCount", &EnclosureFeed::visuallyShownCount, [](int v) { return v > 0; },
+               "a count above 0 (the pile is laid out in columns of it)")
+        .Field("tutorialAction", &EnclosureFeed::tutorialAction);
     registry.Component<FeedWorker>("FeedWorker").Field("workerAnimator", &FeedWorker::workerAnimator);
 
     Method<TilePurchase>("TilePurchase.Purchase", &TilePurchase::Purchase);
