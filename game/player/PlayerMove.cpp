@@ -17,6 +17,7 @@
 #include "game/core/LevelManager.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerFOV.h"
+#include "game/player/TeamManager.h"
 #include "game/core/PlayerData.h"
 #include "game/core/PreferenceKeys.h"
 #include "game/core/Vibration.h"
@@ -77,6 +78,11 @@ void PlayerMove::Awake() {
         if (FollowObject* rig = FollowObject::instance) j["camera"] = rig->Report();
         if (auto* fov = GetComponent<PlayerFOV>()) j["fov"] = fov->Report();
         if (auto* player = GetComponent<Player>()) j["attack"] = player->Report();
+        // The values the upgrade house raises, side by side.
+        if (auto* team = TeamManager::instance()) j["teamMax"] = team->maxTeamNumber;
+        if (auto* player = GetComponent<Player>()) j["damage"] = player->attackDamage;
+        if (auto* fov = GetComponent<PlayerFOV>()) j["viewRadius"] = fov->viewRadius;
+        j["stackCapacity"] = playerStack ? playerStack->maxAllowedStackCount : 0;
         return j;
     });
 }

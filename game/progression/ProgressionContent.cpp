@@ -9,8 +9,81 @@
 #include "game/progression/PopUpLevel.h"
 #include "game/progression/PopUpTimerFinishedUI.h"
 #include "game/progression/PopUpTimerNotFinishedUI.h"
+#include "game/progression/UpgradeHouse.h"
+#include "game/progression/UpgradeHouseUI.h"
 
 namespace game {
+
+namespace {
+
+template <class Track> void RegisterTrack(engine::ComponentRegistry& registry, const std::string& name) {
+    registry.Record<Track>(name)
+        .Field("maxLevel", &Track::maxLevel, [](int32_t v) { return v >= 0; }, "a level count of 0 or more")
+        .Field(
+            "upgradeInfos", &Track::upgradeInfos,
+            [](const std::vector<UpgradeInfo>& infos) {
+                for (const UpgradeInfo& i : infos)
+                    if (i.cost < 0) return false;
+                return true;
+            },
+            "levels whose costs are 0 or more");
+}
+
+void RegisterUpgradeHouse(engine::ComponentRegistry& registry) {
+    if (!registry.Find("UpgradeInfo"))
+        registry.Record<UpgradeInfo>("UpgradeInfo").Field("amount", &UpgradeInfo::amount).Field("cost", &UpgradeInfo::cost);
+    RegisterTrack<FollowerUpgrades>(registry, "FollowerUpgrades");
+    RegisterTrack<SpeedUpgrades>(registry, "SpeedUpgrades");
+    RegisterTrack<DamageUpgrades>(registry, "DamageUpgrades");
+    RegisterTrack<CharmingRadiusUpgrades>(registry, "CharmingRadiusUpgrades");
+    RegisterTrack<StackCapacityUpgrades>(registry, "StackCapacityUpgrades");
+    using H = UpgradeHouse;
+    registry.Component<H>("UpgradeHouse")
+        .Field("circleAnimator", &H::circleAnimator)
+        .Field("timeToOpenUI", &H::timeToOpenUI)
+        .Field("followerUpgrades", &H::followerUpgrades)
+        .Field("speedUpgrades", &H::speedUpgrades)
+        .Field("damageUpgrades", &H::damageUpgrades)
+        .Field("charmingRadiusUpgrades", &H::charmingRadiusUpgrades)
+        .Field("stackCapacityUpgrades", &H::stackCapacityUpgrades)
+        .Field("followerButton", &H::followerButton)
+        .Field("followerRVButton", &H::followerRVButton)
+        .Field("speedButton", &H::speedButton)
+        .Field("speedRVButton", &H::speedRVButton)
+        .Field("damageButton", &H::damageButton)
+        .Field("damageRVButton", &H::damageRVButton)
+        .Field("charmingRadiusButton", &H::charmingRadiusButton)
+        .Field("charmingRadiusRVButton", &H::charmingRadiusRVButton)
+        .Field("stackCapacityButton", &H::stackCapacityButton)
+        .Field("stackCapacityRVButton", &H::stackCapacityRVButton)
+        .Field("uiConfetti", &H::uiConfetti);
+    using U = UpgradeHouseUI;
+    registry.Component<U>("UpgradeHouseUI")
+        .Field("upgradeHouse", &U::upgradeHouse)
+        .Field("teamSizeCash", &U::teamSizeCash)
+        .Field("speedCash", &U::speedCash)
+        .Field("charmCash", &U::charmCash)
+        .Field("charmingRadiusCash", &U::charmingRadiusCash)
+        .Field("stackCapacityCash", &U::stackCapacityCash)
+        .Field("teamSizeRVCash", &U::teamSizeRVCash)
+        .Field("speedRVCash", &U::speedRVCash)
+        .Field("charmRVCash", &U::charmRVCash)
+        .Field("charmingRadiusRVCash", &U::charmingRadiusRVCash)
+        .Field("stackCapacityRVCash", &U::stackCapacityRVCash);
+    BindMethod<H>("UpgradeHouse.FollowerUpgradeButton", &H::FollowerUpgradeButton);
+    BindMethod<H>("UpgradeHouse.SpeedUpgradeButton", &H::SpeedUpgradeButton);
+    BindMethod<H>("UpgradeHouse.DamageUpgradeButton", &H::DamageUpgradeButton);
+    BindMethod<H>("UpgradeHouse.CharmingRadiusUpgradeButton", &H::CharmingRadiusUpgradeButton);
+    BindMethod<H>("UpgradeHouse.StackCapacityUpgradeButton", &H::StackCapacityUpgradeButton);
+    BindMethod<H>("UpgradeHouse.FollowerUpgradeRVButton", &H::FollowerUpgradeRVButton);
+    BindMethod<H>("UpgradeHouse.SpeedUpgradeRVButton", &H::SpeedUpgradeRVButton);
+    BindMethod<H>("UpgradeHouse.DamageUpgradeRVButton", &H::DamageUpgradeRVButton);
+    BindMethod<H>("UpgradeHouse.CharmingRadiusRVButton", &H::CharmingRadiusRVButton);
+    BindMethod<H>("UpgradeHouse.StackCapacityRVButton", &H::StackCapacityRVButton);
+    BindMethod<U>("UpgradeHouseUI.Close", &U::Close);
+}
+
+}  // namespace
 
 void RegisterProgressionContent(engine::ComponentRegistry& registry) {
     if (registry.Find("PassiveIncomeLevelManager")) return;
@@ -32,6 +105,7 @@ void RegisterProgressionContent(engine::ComponentRegistry& registry) {
     BindMethod<PopUpTimerFinishedUI>("PopUpTimerFinishedUI.RVButtonClick", &PopUpTimerFinishedUI::RVButtonClick);
     BindMethod<PopUpTimerFinishedUI>("PopUpTimerFinishedUI.NotRVButtonClick", &PopUpTimerFinishedUI::NotRVButtonClick);
     BindMethod<PassiveIncomePopUp>("PassiveIncomePopUp.Close", &PassiveIncomePopUp::Close);
+    RegisterUpgradeHouse(registry);
 }
 
 }  // namespace game
