@@ -16,6 +16,7 @@
 #include "game/dinosaurs/DinosaurBrain.h"
 #include "game/dinosaurs/DinosaurUI.h"
 #include "game/dinosaurs/Respawner.h"
+#include "game/player/PlayerMove.h"
 #include "game/player/RidingDino.h"
 #include "game/player/TeamManager.h"
 
@@ -262,6 +263,35 @@ void Dinosaur::Revive() {
 void Dinosaur::MakeRidingDino() {
     CloseEyes();
     if (UI) UI->CloseHeartFollow();
+    PlayerMove* keeper = PlayerMove::Instance();
+    if (!keeper) {
+        engine::Log::Error("Dinosaur: " + gameObject().name() + " was tamed as a mount but there is no keeper to ride it",
+                           &gameObject());
+        return;
+    }
+    // On the dinosaur: if it goes before the keeper sits on it, the ride goes too.
+    StartRoutine(keeper->RideSpecialDino(*this));
+}
+
+void Dinosaur::StopMountAgent() {
+    if (navMesh) navMesh->SetEnabled(false);
+    if (brain && brain->agent) brain->agent->SetEnabled(false);
+}
+
+void Dinosaur::RemoveDinosaurBehaviour() {
+    if (!gameObject().scene()) return;
+    if (characterController) world().Destroy(characterController.Get());
+    if (navMesh) world().Destroy(navMesh.Get());
+    if (brain && brain->agent && brain->agent.Get() != navMesh.Get()) world().Destroy(brain->agent.Get());
+    if (brain) world().Destroy(brain.Get());
+    world().Destroy(this);
+}
+
+// Deactivated or destroyed while the keeper is jumping onto it: the ride
+// routine ends with it, so the keeper must not stay frozen mid-air.
+void Dinosaur::OnDisable() {
+    if (PlayerMove* keeper = PlayerMove::Instance(); keeper && keeper->IsTakingSpecialMount(this))
+        keeper->CancelSpecialRide();
 }
 
 void Dinosaur::CloseEyes() {

@@ -40,11 +40,11 @@
 #include "game/dinosaurs/DinosaurUI.h"
 #include "game/dinosaurs/Respawner.h"
 #include "game/player/ICharmTarget.h"
-#include "game/player/MountSource.h"
+#include "game/player/ISpecialMount.h"
 
 namespace game {
 
-class Dinosaur : public engine::Component, public ICharmTarget, public MountSource {
+class Dinosaur : public engine::Component, public ICharmTarget, public ISpecialMount {
 public:
     static constexpr int WildLayer = 3;
     static constexpr int RespawningLayer = 0;
@@ -160,6 +160,12 @@ public:
     engine::Transform* MountSeat() const override { return mountPos.Get(); }
     engine::Animator* MountAnimator() const override;
     engine::Renderer* MountRenderer() const override { return rend.Get(); }
+    // What the keeper takes when this special dinosaur becomes its mount.
+    engine::Component& MountComponent() override { return *this; }
+    engine::GameObject& MountObject() override { return gameObject(); }
+    SpecialDinosaurType MountSpecialType() const override { return specialDinoType; }
+    void StopMountAgent() override;
+    void RemoveDinosaurBehaviour() override;
 
     // This dinosaur as the state dump shows it.
     nlohmann::json Report() const;
@@ -170,6 +176,7 @@ public:
     void Awake() override;
     void Start() override;
     void Update() override;
+    void OnDisable() override;
     std::string TypeName() const override { return "Dinosaur"; }
 
 private:

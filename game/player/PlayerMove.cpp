@@ -14,6 +14,7 @@
 #include "engine/tween/Tween.h"
 #include "engine/ui/FloatingJoystick.h"
 #include "game/core/BusSystem.h"
+#include "game/core/Constants.h"
 #include "game/core/LevelManager.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerFOV.h"
@@ -22,6 +23,7 @@
 #include "game/core/PreferenceKeys.h"
 #include "game/core/Vibration.h"
 #include "game/player/FollowObject.h"
+#include "game/player/ISpecialMount.h"
 #include "game/player/RidingDino.h"
 
 namespace game {
@@ -376,6 +378,150 @@ void PlayerMove::ChangeRidingDino(SpecialDinosaurType type) {
         old->transform().SetLocalScale({s.x, HiddenScale, s.z});
         old->SetActive(false);
     }
+}
+
+engine::Routine PlayerMove::RideSpecialDino(ISpecialMount& special) {
+    engine::Ref<PlayerMove> self = this;
+    engine::Ref<engine::Component> source = &special.MountComponent();
+    engine::Ref<engine::GameObject> object = &special.MountObject();
+    // One change of mount at a time: a second alpha tamed while the keeper is
+    // still jumping onto the first (or a mount or dismount is under way)
+    // waits for it to end instead of fighting over the body and the seat.
+    auto busy = [self] {
+        return self && (self->changingRideToSpecialDino || (self->changingMount && self->mountRoutine_.IsRunning()));
+    };
+    if (busy()) {
+        co_await engine::Until([busy, source] { return !source || !busy(); });
+        if (!self || !source || !object) co_return;
+    }
+    if (changingMount && !mountRoutine_.IsRunning()) changingMount = false;
+
+    // 1. Everything stands still while the keeper jumps across.
+    const bool wasRiding = riding;
+    if (controller) controller->SetEnabled(false);
+    SetEnabled(false);
+    special.StopMountAgent();
+    changingRideToSpecialDino = true;
+    specialSource_ = source;
+    StopMoving();
+
+    // 2. The old mount shrinks away where it stands and goes back under the
+    // keeper, hidden. On foot it is hidden already.
+    oldMount_ = nullptr;
+    if (dinosaur && dinosaur.Get() != object.Get() && dinosaur->activeInHierarchy()) {
+        oldMount_ = dinosaur;
+        engine::Transform& t = dinosaur->transform();
+        t.SetParent(nullptr, true);
+        const glm::vec3 s = t.localScale();
+        engine::Ref<engine::GameObject> old = dinosaur;
+        engine::Ref<engine::GameObject> parent = dinosaurParent;
+        engine::Tweens::Scale(t, {s.x, HiddenScale, s.z}, ChangeTime).SetTarget(&t).OnComplete([old, parent] {
+            if (!old) return;
+            old->SetActive(false);
+            if (parent) old->transform().SetParent(&parent->transform(), true);
+            old->transform().SetLocalPosition(glm::vec3(0.0f));
+        });
+    }
+
+    // 3. The body jumps off.
+    engine::Transform* body = characterMesh.Get();
+    if (body) body->SetParent(&transform(), true);
+    anim = characterAnim;
+    if (anim) anim->SetTrigger("Jump");
+
+    // 4. ... and over to the dinosaur's back.
+    engine::Transform& target = object->transform();
+    if (body) {
+        engine::Tweens::Rotate(*body, target.localRotation(), ChangeTime).SetTarget(body);
+        engine::Tweens::LocalMoveY(*body, special.MountJumpHeight(), ChangeTime).SetTarget(body);
+    }
+    engine::Tweens::Move(transform(), target.position(), ChangeTime).SetTarget(&transform());
+
+    // 5.
+    co_await engine::Wait(ChangeTime);
+    if (!self || !source || !object || !changingRideToSpecialDino) co_return;
+
+    // 6. The dinosaur joins the mounts under the keeper.
+    engine::Tweens::Kill(&transform(), true);
+    if (dinosaurParent) object->transform().SetParent(&dinosaurParent->transform(), true);
+    object->transform().SetLocalPosition(glm::vec3(0.0f));
+    if (controller) controller->SetEnabled(true);
+    SetEnabled(true);
+
+    // 7. It is the mount now, and the kind this level remembers.
+    dinosaur = object;
+    dinoInitScale = object->transform().localScale();
+    jumpHeight = special.MountJumpHeight();
+    mountPos = special.MountSeat();
+    dinoAnim = special.MountAnimator();
+    dinoRenderer = special.MountRenderer();
+    dinoMaterial = dinoRenderer ? dinoRenderer->material() : nullptr;
+    currentRidingDinoType = special.MountSpecialType();
+    engine::Preferences::SetInt(PreferenceKeys::RidingDinoIndex(PlayerData::CurrentLevel()),
+                                static_cast<int>(currentRidingDinoType));
+
+    // 8. The keeper sits on it. Taken from on foot, the keeper rides from now
+    // on, or the next ground test would jump it onto the mount a second time.
+    if (body) {
+        engine::Tweens::Kill(body, true);
+        body->SetParent(mountPos ? mountPos.Get() : &object->transform(), true);
+        glm::vec3 p = body->localPosition();
+        body->SetLocalPosition({0.0f, p.y, p.z});
+    }
+    if (!wasRiding) {
+        if (BusSystem* bus = BusSystem::Bus())
+            bus->ChangeZoomOffset(IsRidingLargeMount() ? PlayerCameraState::LargeMount : PlayerCameraState::SmallMount);
+        FadeCone(ConeOpacityRiding);
+        if (characterAnim) characterAnim->SetBool("isSitting", true);
+    }
+    riding = true;
+    anim = dinoAnim;  // the animations that run while riding are the mount's
+    EnableMoving();
+
+    // 9. No behaviour of its own any more. The component goes at the end of
+    // the frame, so this routine (which runs on it) still finishes.
+    special.RemoveDinosaurBehaviour();
+
+    // 10.
+    changingRideToSpecialDino = false;
+    specialSource_ = nullptr;
+    oldMount_ = nullptr;
+    if (engine::Preferences::GetInt(Constants::MountTutorial, 0) == 0 &&
+        currentRidingDinoType != SpecialDinosaurType::Velociraptor) {
+        mountTutorialAction.Invoke();
+        engine::Preferences::SetInt(Constants::MountTutorial, 1);
+        engine::Preferences::Save();
+    }
+}
+
+bool PlayerMove::IsTakingSpecialMount(const engine::Component* special) const {
+    return changingRideToSpecialDino && special && specialSource_.Get() == special;
+}
+
+void PlayerMove::CancelSpecialRide() {
+    if (!changingRideToSpecialDino) return;
+    changingRideToSpecialDino = false;
+    specialSource_ = nullptr;
+    // The old mount finishes going back under the keeper, hidden; the keeper
+    // lands on foot where the jump got to, and the next ground test mounts it
+    // again if this is the wild.
+    if (oldMount_) engine::Tweens::Kill(&oldMount_->transform(), true);
+    oldMount_ = nullptr;
+    engine::Tweens::Kill(&transform());
+    if (characterMesh) {
+        engine::Tweens::Kill(characterMesh.Get());
+        characterMesh->SetParent(&transform(), true);
+        characterMesh->SetLocalPosition(glm::vec3(0.0f));
+    }
+    if (riding) {
+        if (BusSystem* bus = BusSystem::Bus()) bus->ChangeZoomOffset(PlayerCameraState::OnFoot);
+        FadeCone(ConeOpacityOnFoot);
+    }
+    riding = false;
+    anim = characterAnim;
+    if (anim) anim->SetBool("isSitting", false);
+    if (dinosaur && dinosaur->activeSelf()) dinosaur->SetActive(false);
+    EnableMoving();
 }
 
 }  // namespace game

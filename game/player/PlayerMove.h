@@ -27,6 +27,7 @@ class FloatingJoystick;
 
 namespace game {
 
+class ISpecialMount;
 class RidingDino;
 
 class PlayerMove : public engine::Component {
@@ -82,6 +83,13 @@ public:
     void ResetUpgrades();
     void ChangeRidingDino(SpecialDinosaurType type);
     engine::Routine MountUnmount(bool ridingNow);
+    // Takes a tamed special dinosaur as the new mount. It runs as a routine on
+    // the dinosaur, which ends it if the dinosaur goes first.
+    engine::Routine RideSpecialDino(ISpecialMount& special);
+    // The special dinosaur being taken went away (destroyed or deactivated)
+    // before the keeper sat on it: the keeper lands on foot and may move again.
+    bool IsTakingSpecialMount(const engine::Component* special) const;
+    void CancelSpecialRide();
 
     PlayerMove() = default;
     PlayerMove(const PlayerMove&) = default;
@@ -114,6 +122,8 @@ private:
     void OnPlaceCharacter(glm::vec3 pos) { PlaceCharacter(pos); }
 
     bool subscribed_ = false;
+    engine::Ref<engine::Component> specialSource_;  // the dinosaur of the running special ride
+    engine::Ref<engine::GameObject> oldMount_;      // the mount it replaces, on its way out
     engine::RoutineHandle mountRoutine_;  // the running MountUnmount
     static PlayerMove* instance_;
 };
