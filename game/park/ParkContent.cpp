@@ -8,6 +8,7 @@
 #include "game/park/Building.h"
 #include "game/park/EnclosureFeed.h"
 #include "game/park/FeedWorker.h"
+#include "game/park/WorkerManager.h"
 #include "game/park/FeederBuilding.h"
 #include "game/park/FeederBuildingUI.h"
 #include "game/park/FeederBuildingUpgrades.h"
@@ -184,6 +185,7 @@ void RegisterPurchases(engine::ComponentRegistry& registry) {
         .Field("visuallyShownCount", &EnclosureFeed::visuallyShownCount, [](int v) { return v > 0; },
                "a count above 0 (the pile is laid out in columns of it)")
         .Field("tutorialAction", &EnclosureFeed::tutorialAction);
+    registry.Component<WorkerManager>("WorkerManager");
     registry.Component<FeedWorker>("FeedWorker").Field("workerAnimator", &FeedWorker::workerAnimator);
 
     Method<TilePurchase>("TilePurchase.Purchase", &TilePurchase::Purchase);
