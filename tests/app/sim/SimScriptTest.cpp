@@ -74,7 +74,10 @@ TEST(SimScriptTest, BadLinesNameTheLineAndTheFault) {
         // A number beyond the double range anywhere in a line, and junk after a NUL byte.
         {"{\"do\":\"dump\",\"file\":\"a\",\"x\":1e999}", "s.jsonl:2: not valid JSON at column 29: number overflow"},
         {"{\"at\":1e400,\"do\":\"dump\",\"file\":\"a\"}", "s.jsonl:2: not valid JSON at column 7: number overflow"},
-        {std::string("{\"do\":\"dump\",\"file\":\"a\"}\0{\"do\":\"fly\"}", 40),
+        {[] {
+             const char text[] = "{\"do\":\"dump\",\"file\":\"a\"}\0{\"do\":\"fly\"}";
+             return std::string(text, sizeof text - 1);
+         }(),
          "s.jsonl:2: not valid JSON at column 25: a NUL byte"},
     };
     for (const auto& c : cases) {

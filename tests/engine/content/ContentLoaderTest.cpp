@@ -431,7 +431,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"MalformedJson", "{\"name\": \"T\",\n \"components\": [}", "templates/T.json", "", "malformed JSON at line 2"},
         BadCase{"NumberBeyondTheDoubleRange", "{\"components\": [{\"type\": \"Probe\",\n  \"ratio\": 1e400}]}",
                 "templates/T.json", "", "malformed JSON at line 2, column 12: number overflow parsing '1e400'"},
-        BadCase{"JunkAfterANulByte", std::string("{\"name\": \"T\"}\0{\"more\"", 19), "templates/T.json", "",
+        BadCase{"JunkAfterANulByte", [] {
+                    const char text[] = "{\"name\": \"T\"}\0{\"more\"";
+                    return std::string(text, sizeof text - 1);
+                }(), "templates/T.json", "",
                 "malformed JSON at line 1, column 14: a NUL byte"},
         BadCase{"UnknownComponent", R"({"components": [{"type": "Nope"}]})", "templates/T.json", "/components/0/type",
                 "unknown component type \"Nope\""},
