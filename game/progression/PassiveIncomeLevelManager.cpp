@@ -1,6 +1,9 @@
 #include "game/progression/PassiveIncomeLevelManager.h"
 
 #include "game/park/Enclosure.h"
+#include "game/park/EnclosureManager.h"
+#include "game/park/FeederBuildingUpgradeEvents.h"
+#include "game/park/FeederBuildingUpgrades.h"
 
 namespace game {
 
@@ -15,17 +18,48 @@ engine::Event<float>& PassiveIncomeLevelManager::OnPassiveIncomeUpdate() {
     return event;
 }
 
-PassiveIncomeLevelManager::~PassiveIncomeLevelManager() {
+void PassiveIncomeLevelManager::Unsubscribe() {
     Enclosure::OnLevelUp().Remove(this, &PassiveIncomeLevelManager::HandleLevelUp);
+    EnclosureManager::OnEnclosuresWithDinosChanged().Remove(this, &PassiveIncomeLevelManager::CalculatePassiveIncome);
+    FeederUpgradeEvents::OnHireWorkerUpgrade.Remove(this, &PassiveIncomeLevelManager::HandleHire);
+}
+
+PassiveIncomeLevelManager::~PassiveIncomeLevelManager() {
+    Unsubscribe();
     if (g_instance == this) g_instance = nullptr;
 }
 
-void PassiveIncomeLevelManager::Awake() { g_instance = this; }
+void PassiveIncomeLevelManager::Awake() {
+    g_instance = this;
+    // The park's own managers, unless a test or a tool supplies others.
+    if (!enclosureSource)
+        enclosureSource = [] {
+            std::vector<EnclosureIncome> out;
+            if (auto* m = EnclosureManager::instance())
+                for (Enclosure* e : m->enclosuresWithDinos)
+                    if (e) out.push_back({e->PassiveIncome(), e->Level()});
+            return out;
+        };
+    if (!maxWorkers)
+        maxWorkers = [] {
+            auto* u = FeederBuildingUpgrades::instance();
+            return u ? u->HireWorkerUpgradesTrack().maxLevel : 0;
+        };
+    if (!hiredWorkers)
+        hiredWorkers = [] {
+            auto* u = FeederBuildingUpgrades::instance();
+            return u ? u->hireWorkerLevel : 0;
+        };
+}
 
-void PassiveIncomeLevelManager::OnEnable() { Enclosure::OnLevelUp().Add(this, &PassiveIncomeLevelManager::HandleLevelUp); }
+void PassiveIncomeLevelManager::OnEnable() {
+    Enclosure::OnLevelUp().Add(this, &PassiveIncomeLevelManager::HandleLevelUp);
+    EnclosureManager::OnEnclosuresWithDinosChanged().Add(this, &PassiveIncomeLevelManager::CalculatePassiveIncome);
+    FeederUpgradeEvents::OnHireWorkerUpgrade.Add(this, &PassiveIncomeLevelManager::HandleHire);
+}
 
 void PassiveIncomeLevelManager::OnDisable() {
-    Enclosure::OnLevelUp().Remove(this, &PassiveIncomeLevelManager::HandleLevelUp);
+    Unsubscribe();
     if (g_instance == this) g_instance = nullptr;
 }
 
@@ -35,6 +69,11 @@ void PassiveIncomeLevelManager::Start() {
 }
 
 void PassiveIncomeLevelManager::HandleLevelUp(Enclosure*) { CalculatePassiveIncome(); }
+
+// The hire is counted by the station after its event: recompute next frame.
+void PassiveIncomeLevelManager::HandleHire(float) {
+    Invoke(0.0f, [this] { CalculatePassiveIncomeRatio(); });
+}
 
 void PassiveIncomeLevelManager::CalculatePassiveIncome() {
     passiveIncome = 0.0f;

@@ -32,7 +32,9 @@ public:
     float passiveIncomeRatio = 0.0f;
 
     // Where the enclosures with dinosaurs and the hiring figures come from:
-    // the park's managers set these; a level without them earns its base only.
+    // the level's enclosure manager and feeder upgrade station unless set
+    // before the first frame; a level without them earns its base only.
+    // Hired workers are counted as the hiring track's level (one worker per level).
     std::function<std::vector<EnclosureIncome>()> enclosureSource;
     std::function<int()> hiredWorkers;
     std::function<int()> maxWorkers;  // the hiring track's maxLevel
@@ -54,6 +56,8 @@ public:
 
 private:
     void HandleLevelUp(Enclosure* enclosure);
+    void HandleHire(float amount);
+    void Unsubscribe();
 };
 
 }  // namespace game

@@ -9,6 +9,8 @@
 #include "game/progression/PopUpLevel.h"
 #include "game/progression/PopUpTimerFinishedUI.h"
 #include "game/progression/PopUpTimerNotFinishedUI.h"
+#include "game/park/WorldLabel.h"
+#include "game/progression/RewardChest.h"
 #include "game/progression/UpgradeHouse.h"
 #include "game/progression/UpgradeHouseUI.h"
 
@@ -106,6 +108,22 @@ void RegisterProgressionContent(engine::ComponentRegistry& registry) {
     BindMethod<PopUpTimerFinishedUI>("PopUpTimerFinishedUI.NotRVButtonClick", &PopUpTimerFinishedUI::NotRVButtonClick);
     BindMethod<PassiveIncomePopUp>("PassiveIncomePopUp.Close", &PassiveIncomePopUp::Close);
     RegisterUpgradeHouse(registry);
+
+    using C = RewardChest;
+    registry.Component<C>("RewardChest")
+        .Field("rewardAmount", &C::rewardAmount, [](int v) { return v >= 0; }, "an amount of 0 or more")
+        .Field("maxWaitTime", &C::maxWaitTime, [](float v) { return v >= 0.0f; }, "seconds, 0 or more")
+        .Field("isRespawnable", &C::isRespawnable)
+        .Field("respawnTime", &C::respawnTime, [](float v) { return v >= 0.0f; }, "seconds, 0 or more")
+        .Field("shouldStopAfterWatchedAD", &C::shouldStopAfterWatchedAD)
+        .Field("timer", &C::timer)
+        .Field("respawnTimer", &C::respawnTimer)
+        .Field("worldLabel", &C::worldLabel)
+        .Field("amountTMP", &C::amountTMP)
+        .Field("timerCountText", &C::timerCountText)
+        .Field("openCloseObjects", &C::openCloseObjects)
+        .Field("col", &C::col);
+    BindMethod<C>("RewardChest.RVButtonClick", &C::RVButtonClick);
 }
 
 }  // namespace game

@@ -10,6 +10,11 @@
 #include "game/player/OnDragButton.h"
 #include "game/player/TeamManager.h"
 #include "game/player/UICoin.h"
+#include "engine/platform/Preferences.h"
+#include "game/core/Constants.h"
+#include "game/progression/PassiveIncomeLevelManager.h"
+#include "game/progression/PopUpTimerFinishedUI.h"
+#include "game/progression/RewardChest.h"
 
 namespace game {
 
@@ -20,6 +25,19 @@ UIManager::~UIManager() {
     TeamManager::OnFollowerTextUpdate.Remove(this, &UIManager::UpdateFollowerText);
     Enclosure::OnLevelUp().Remove(this, &UIManager::HandleEnclosureLevelUp);
     EnclosureLevelUpUI::OnClaimReward().Remove(this, &UIManager::HandleGetRewards);
+    UnsubscribeProgression();
+}
+
+void UIManager::SubscribeProgression() {
+    PassiveIncomeLevelManager::OnPassiveIncomeUpdate().Add(this, &UIManager::HandlePassiveIncomeText);
+    PopUpTimerFinishedUI::GetRewards().Add(this, &UIManager::HandleGrantedRewards);
+    RewardChest::GetRewards().Add(this, &UIManager::HandleGrantedRewards);
+}
+
+void UIManager::UnsubscribeProgression() {
+    PassiveIncomeLevelManager::OnPassiveIncomeUpdate().Remove(this, &UIManager::HandlePassiveIncomeText);
+    PopUpTimerFinishedUI::GetRewards().Remove(this, &UIManager::HandleGrantedRewards);
+    RewardChest::GetRewards().Remove(this, &UIManager::HandleGrantedRewards);
 }
 
 // The game manager shows the stored cash once, when it is enabled; whether we
@@ -31,6 +49,8 @@ void UIManager::Subscribe() {
     auto* bus = BusSystem::Bus();
     if (!bus) return;
     bus->OnUpdateCashText.Add(this, &UIManager::HandleUpdateCoins);
+    bus->OnPassiveIncomePopUp.Add(this, &UIManager::HandlePassiveIncomePopup);
+    bus->OnNewLevelLoad.Add(this, &UIManager::OnPassiveIncomePopUp);
     subscribed_ = true;
     HandleUpdateCoins(PlayerData::Cash());
 }
@@ -41,6 +61,7 @@ void UIManager::OnEnable() {
     TeamManager::OnFollowerTextUpdate.Add(this, &UIManager::UpdateFollowerText);
     Enclosure::OnLevelUp().Add(this, &UIManager::HandleEnclosureLevelUp);
     EnclosureLevelUpUI::OnClaimReward().Add(this, &UIManager::HandleGetRewards);
+    SubscribeProgression();
 }
 
 // The bus may be created after this component was first enabled.
@@ -51,9 +72,14 @@ void UIManager::OnDisable() {
     TeamManager::OnFollowerTextUpdate.Remove(this, &UIManager::UpdateFollowerText);
     Enclosure::OnLevelUp().Remove(this, &UIManager::HandleEnclosureLevelUp);
     EnclosureLevelUpUI::OnClaimReward().Remove(this, &UIManager::HandleGetRewards);
+    UnsubscribeProgression();
     if (!subscribed_) return;
     subscribed_ = false;
-    if (auto* bus = BusSystem::Bus()) bus->OnUpdateCashText.Remove(this, &UIManager::HandleUpdateCoins);
+    if (auto* bus = BusSystem::Bus()) {
+        bus->OnUpdateCashText.Remove(this, &UIManager::HandleUpdateCoins);
+        bus->OnPassiveIncomePopUp.Remove(this, &UIManager::HandlePassiveIncomePopup);
+        bus->OnNewLevelLoad.Remove(this, &UIManager::OnPassiveIncomePopUp);
+    }
 }
 
 void UIManager::UpdateFollowerText(int current, int max) {
@@ -82,10 +108,13 @@ void UIManager::HandleGetRewards(glm::vec3 position, int reward) {
     for (int coin : UICoin::SplitReward(reward, RewardCoinCount)) SpawnCoin(position, coin);
 }
 
-void UIManager::SpawnCoin(const glm::vec3& position, int reward) {
+void UIManager::SpawnCoin(const glm::vec3& position, int reward) { SpawnCoin(position, reward, true); }
+
+void UIManager::SpawnCoin(const glm::vec3& position, int reward, bool pays) {
     if (!coinToSpawn) {
         // Without the coin the reward still reaches the cash.
-        if (auto* bus = BusSystem::Bus()) bus->CallAddCash(reward);
+        if (pays)
+            if (auto* bus = BusSystem::Bus()) bus->CallAddCash(reward);
         return;
     }
     engine::Transform* parent = coinContainer ? coinContainer.Get() : &transform();
@@ -93,12 +122,36 @@ void UIManager::SpawnCoin(const glm::vec3& position, int reward) {
     copy->transform().SetPosition(position);
     auto* coin = copy->GetComponent<UICoin>();
     if (!coin || !coinsText) {
-        if (auto* bus = BusSystem::Bus()) bus->CallAddCash(reward);
+        if (pays)
+            if (auto* bus = BusSystem::Bus()) bus->CallAddCash(reward);
         world().Destroy(copy);
         return;
     }
     coin->reward = reward;
     coin->InitEndLevel(coinsText->transform());
+}
+
+void UIManager::HandleGrantedRewards(glm::vec3 position, int reward) {
+    const int each = reward / RewardCoinCount;
+    if (auto* bus = BusSystem::Bus()) bus->CallAddCash(each * RewardCoinCount);
+    for (int i = 0; i < RewardCoinCount; ++i) SpawnCoin(position, 0, false);
+}
+
+void UIManager::HandlePassiveIncomeText(float perMinute) {
+    if (passiveIncomeText) passiveIncomeText->text = fmt::format("{0}/min", static_cast<int>(perMinute));
+}
+
+void UIManager::HandlePassiveIncomePopup() {
+    if (passiveIncomePopUp) passiveIncomePopUp->SetActive(true);
+}
+
+// Only a start straight into a park level (not a level chosen on the world
+// map) after the home page tutorial is greeted with the income pop-up.
+void UIManager::OnPassiveIncomePopUp(int level) {
+    auto* bus = BusSystem::Bus();
+    if (level == -1 || (bus && bus->fromWorldMap)) return;
+    if (engine::Preferences::GetInt(Constants::IsHomePageTutorialFinished, 0) != 1) return;
+    HandlePassiveIncomePopup();
 }
 
 }  // namespace game

@@ -25,6 +25,8 @@ public:
     engine::Ref<engine::Text> coinsText;
     engine::Ref<engine::Text> followerText;  // "{0}/{1}": followers and the team's maximum
     engine::Ref<engine::GameObject> enclosureLevelUpPanel;
+    engine::Ref<engine::Text> passiveIncomeText;       // "{0}/min"
+    engine::Ref<engine::GameObject> passiveIncomePopUp;  // greets a start straight into a park level
     engine::TemplateRef coinToSpawn;             // an interface coin (UICoin)
     engine::Ref<engine::Transform> coinContainer;
 
@@ -36,6 +38,12 @@ public:
     void UpdateFollowerText(int current, int max);
     // Pays reward as ten coins from position to the cash counter.
     void HandleGetRewards(glm::vec3 position, int reward);
+    // Income and chest rewards: ten coins of reward / 10, credited at once (the
+    // coins only show the payment, so coins in flight at quit lose nothing).
+    void HandleGrantedRewards(glm::vec3 position, int reward);
+    void HandlePassiveIncomeText(float perMinute);
+    void HandlePassiveIncomePopup();
+    void OnPassiveIncomePopUp(int level);
     void SpawnCoin(const glm::vec3& position, int reward);
 
     UIManager() = default;
@@ -50,6 +58,10 @@ public:
 private:
     void Subscribe();
     void HandleEnclosureLevelUp(Enclosure* enclosure);
+    void SubscribeProgression();
+    void UnsubscribeProgression();
+    // pays false: a coin that only shows a payment already credited.
+    void SpawnCoin(const glm::vec3& position, int reward, bool pays);
 
     bool subscribed_ = false;
 };

@@ -14,7 +14,9 @@ void RegisterUiContent(engine::ComponentRegistry& registry) {
         .Field("followerText", &UIManager::followerText)
         .Field("enclosureLevelUpPanel", &UIManager::enclosureLevelUpPanel)
         .Field("coinToSpawn", &UIManager::coinToSpawn)
-        .Field("coinContainer", &UIManager::coinContainer);
+        .Field("coinContainer", &UIManager::coinContainer)
+        .Field("passiveIncomeText", &UIManager::passiveIncomeText)
+        .Field("passiveIncomePopUp", &UIManager::passiveIncomePopUp);
     registry.Component<TutorialMoney>("TutorialMoney");
 }
 
