@@ -90,7 +90,9 @@ void FeedWorker::FindAvailableClosures() {
     }
     std::vector<EnclosureFeed*> withRoom, free;
     for (Enclosure* e : visitors->Enclosures()) {
-        EnclosureFeed* feed = e ? e->GetComponent<EnclosureFeed>() : nullptr;
+        // A pen not yet bought has no dinosaurs to feed.
+        if (!e || !e->IsPurchased()) continue;
+        EnclosureFeed* feed = e->GetComponent<EnclosureFeed>();
         if (!feed || !feed->enclosureStack || !feed->aiTargetPoint || !feed->enclosureStack->CanAddStack(1)) continue;
         withRoom.push_back(feed);
         if (!feed->isReserved) free.push_back(feed);

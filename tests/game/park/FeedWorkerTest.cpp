@@ -41,6 +41,7 @@ protected:
         auto* f = p.object->AddComponent<EnclosureFeed>();
         f->maxFood = 10;
         f->aiTargetPoint = &GameObject::Create("Drop", p.object)->transform();
+        p.enclosure->SetIsPurchased(true);
         Wake(p);
         for (int i = 0; i < pieces; ++i) f->SetMeatAfterTake(GameObject::Create("Meat"));
         visitors->AddEnclosure(p.enclosure);
@@ -98,8 +99,9 @@ TEST_F(FeedWorkerTest, LoadedWorkersReserveTheEmptiestFreeFeedersInTurn) {
     EXPECT_EQ(third->currentDestination.Get(), nullptr);
 }
 
-TEST_F(FeedWorkerTest, FullFeedersOrNoBuildingsLeaveTheWorkerWaiting) {
+TEST_F(FeedWorkerTest, FullOrUnboughtFeedersOrNoBuildingsLeaveTheWorkerWaiting) {
     FeedPen("Full", {0, 0, 10}, 10);
+    FeedPen("NotBought", {20, 0, 10}, 0)->enclosure->SetIsPurchased(false);
     FeedWorker* loaded = Worker(1);
     loaded->Decide();
     EXPECT_EQ(loaded->state, FeedWorker::WorkerState::Waiting);
