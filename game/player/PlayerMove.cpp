@@ -390,8 +390,10 @@ engine::Routine PlayerMove::RideSpecialDino(ISpecialMount& special) {
     auto busy = [self] {
         return self && (self->changingRideToSpecialDino || (self->changingMount && self->mountRoutine_.IsRunning()));
     };
-    if (busy()) {
-        co_await engine::Until([busy, source] { return !source || !busy(); });
+    // A frame at a time: no capturing predicate lives in the awaited
+    // expression (the compiler's coroutine temporaries have been unreliable).
+    while (busy()) {
+        co_await engine::NextFrame();
         if (!self || !source || !object) co_return;
     }
     if (changingMount && !mountRoutine_.IsRunning()) changingMount = false;
