@@ -22,6 +22,7 @@
 #include "engine/ui/Button.h"
 #include "game/core/ISaveable.h"
 #include "game/core/SaveableEntity.h"
+#include "game/park/FeederBuildingUI.h"
 #include "game/park/FeederUpgradeTracks.h"
 #include "game/player/StandStillRing.h"
 #include "game/player/StandStillStation.h"
