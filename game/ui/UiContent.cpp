@@ -1,6 +1,7 @@
 #include "game/ui/UiContent.h"
 
 #include "engine/content/ComponentRegistry.h"
+#include "game/ui/LivePreviewManager.h"
 #include "game/ui/TutorialMoney.h"
 #include "game/ui/UIManager.h"
 
@@ -18,6 +19,12 @@ void RegisterUiContent(engine::ComponentRegistry& registry) {
         .Field("passiveIncomeText", &UIManager::passiveIncomeText)
         .Field("passiveIncomePopUp", &UIManager::passiveIncomePopUp);
     registry.Component<TutorialMoney>("TutorialMoney");
+    registry.Component<LivePreviewManager>("LivePreviewManager")
+        .Field("DummyTexture", &LivePreviewManager::DummyTexture)
+        .Field("GOPreview", &LivePreviewManager::GOPreview)
+        .Field("TRPreview", &LivePreviewManager::TRPreview)
+        .Field("TargetLayer", &LivePreviewManager::TargetLayer)
+        .Field("targetImage", &LivePreviewManager::targetImage);
 }
 
 }  // namespace game
