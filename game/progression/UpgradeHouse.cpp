@@ -63,7 +63,12 @@ void UpgradeHouse::Awake() {
     holder.SetActive(was);
 }
 
+// The shake greets the house when it appears (its tile bought, the level
+// shown again), not its creation inside a level still being set up: the
+// shake draws on the shared random source, and the level's own set-up (the
+// wild dinosaurs' first moves) must not depend on whether a house was placed.
 void UpgradeHouse::OnEnable() {
+    if (!firstFrameDone_) return;
     if (transform().childCount() > 0)
         engine::Tweens::ShakeScale(*transform().GetChild(0), 1.0f, glm::vec3(1.0f), 10, 90.0f);
 }
@@ -240,6 +245,7 @@ void UpgradeHouse::Start() {
     ClampLevels();
     for (Track t : AllTracks)
         for (int k = 0; k < Level(t); ++k) Raise(t, TrackOf(t).upgradeInfos[static_cast<size_t>(k)].amount);
+    firstFrameDone_ = true;
 }
 
 void UpgradeHouse::OnDestroy() {

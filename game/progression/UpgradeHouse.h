@@ -113,6 +113,7 @@ private:
     engine::Routine CoolDown(engine::Ref<engine::Button> button);
 
     bool captured_ = false;
+    bool firstFrameDone_ = false;
 };
 
 }  // namespace game
