@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "support/RunCommand.h"
+#include "support/Xvfb.h"
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -130,7 +131,7 @@ TEST(ContentCheckCommandTest, ARunWhoseSceneFailsToLoadExitsOne) {
         EXPECT_NE(out.find(c.message), std::string::npos) << out;
         if (!display) continue;
         auto [playCode, playOut] = testsupport::RunCommand(
-            "SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 640x480x24' " + exe.string() +
+            "SDL_AUDIODRIVER=dummy " + testsupport::XvfbRun("640x480x24") + exe.string() +
             " play --no-sound --seconds 8 --width 270 --height 480 --content '" + content.dir().string() + "' --data-dir '" +
             data.string() + "' 2>&1");
         EXPECT_EQ(playCode, 1) << playOut;

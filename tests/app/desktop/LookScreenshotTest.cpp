@@ -14,6 +14,7 @@
 
 #include "app/desktop/Screenshot.h"
 #include "engine/platform/Preferences.h"
+#include "support/Xvfb.h"
 
 namespace fs = std::filesystem;
 using app::desktop::Image;
@@ -69,7 +70,7 @@ protected:
     Image Shot(const std::string& data) {
         fs::path png = dir / (data + ".png"), log = dir / (data + ".log");
         std::string command =
-            "xvfb-run -a -s '-screen 0 1280x1024x24' env ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 '" +
+            testsupport::XvfbRun("1280x1024x24") + "env ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 '" +
             kGame.string() + "' play --no-sound --content '" + (dir / "content").string() + "' --data-dir '" +
             (dir / data).string() + "' --width 480 --height 640 --screenshot '" + png.string() + "' --seconds 0.5 > '" +
             log.string() + "' 2>&1";

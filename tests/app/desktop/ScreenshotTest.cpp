@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "app/desktop/Screenshot.h"
+#include "support/Xvfb.h"
 
 namespace fs = std::filesystem;
 using app::desktop::Image;
@@ -92,7 +93,7 @@ TEST_F(DesktopScreenshot, DrawsTheParkWithGroundWhereTheGroundIs) {
     if (!fs::exists("/usr/bin/xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
     ASSERT_TRUE(fs::exists(kGame)) << kGame;
     fs::path shot = dir / "shot.png";
-    RunResult r = RunShell("xvfb-run -a -s '-screen 0 1280x720x24' " +
+    RunResult r = RunShell(testsupport::XvfbRun("1280x720x24") +
                           Play("--width 480 --height 640 --screenshot '" + shot.string() + "' --seconds 1.5"),
                       dir / "log.txt");
     ASSERT_EQ(r.code, 0) << r.output;
@@ -163,7 +164,7 @@ TEST_F(DesktopScreenshot, TheDemoParkShowsTheKeeperOnTheGround) {
     std::string play = "env ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 '" + kGame.string() +
                        "' play --no-sound --data-dir '" + (dir / "data").string() + "' --width 540 --height 960" +
                        " --screenshot '" + shot.string() + "' --seconds 6";
-    RunResult r = RunShell("xvfb-run -a -s '-screen 0 1280x1024x24' " + play, dir / "log.txt");
+    RunResult r = RunShell(testsupport::XvfbRun("1280x1024x24") + play, dir / "log.txt");
     ASSERT_EQ(r.code, 0) << r.output;
     EXPECT_EQ(r.output.find("[error]"), std::string::npos) << r.output;
     Image img = Screenshot::ReadPng(shot);

@@ -1,0 +1,25 @@
+// The xvfb-run prefix for tests that open a window.
+//
+// ctest runs test programs side by side, and `xvfb-run -a` alone starts its
+// search for a free display at 99 and takes the first number without a lock
+// file: two runs that start together can pick the same number, and the later
+// one fails because the server is already active. Each call here starts the
+// search at a number of its own (from the process id and a call counter), so
+// runs started at the same moment look in different places.
+#pragma once
+
+#include <unistd.h>
+
+#include <atomic>
+#include <string>
+
+namespace testsupport {
+
+// "xvfb-run -a -n N -s '-screen 0 SCREEN' " ready to have a command appended.
+inline std::string XvfbRun(const std::string& screen) {
+    static std::atomic<unsigned> calls{0};
+    const unsigned n = 100 + (static_cast<unsigned>(getpid()) * 7 + calls++ * 131) % 2000;
+    return "xvfb-run -a -n " + std::to_string(n) + " -s '-screen 0 " + screen + "' ";
+}
+
+}  // namespace testsupport
