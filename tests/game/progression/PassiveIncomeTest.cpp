@@ -100,12 +100,14 @@ TEST_F(PassiveIncomeTest, RateFromEnclosuresWorkersAndBaseAndOnePeriodRecordedPe
     EXPECT_FLOAT_EQ(data->GetDataValue("7"), 0.0f) << "a level never played pays nothing";
 }
 
-TEST_F(PassiveIncomeTest, FirstRunHasTwoUnstartedTimersSavedAsZero) {
+TEST_F(PassiveIncomeTest, FirstRunHasTwoTimersAndTheFirstParksPeriodRunsAtOnce) {
     ASSERT_EQ(timers->Timers().size(), 2u);
-    EXPECT_FALSE(timers->GetTimer(0).Started);
-    EXPECT_FALSE(timers->GetTimer(0).Finished.load());
-    EXPECT_EQ(timers->GetDueTimes(), (std::vector<std::string>{"0", "0"}));
+    EXPECT_TRUE(timers->GetTimer(0).Started);
+    EXPECT_NEAR(timers->GetTimeLeft(0), 1800.0, 1e-3);
+    EXPECT_FALSE(timers->GetTimer(1).Started);
+    EXPECT_EQ(timers->GetDueTimes()[1], "0") << "a timer never started is saved as 0";
     clock->Advance(3600);
+    EXPECT_TRUE(timers->GetTimer(0).Finished.load());
     EXPECT_FALSE(timers->GetTimer(1).Finished.load()) << "a timer never started never finishes";
 }
 

@@ -1,0 +1,72 @@
+// Passive income played across restarts: the first park's period runs from
+// the first start; after 30 minutes the pop-up's plain button pays a third of
+// the period and starts the next one, and a restart 20 minutes later finds
+// 10 minutes left.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "app/sim/SimDriver.h"
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+class PassiveIncomeSimTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        data = fs::path(SAURPARK_BINARY_DIR) / "test-data" / "passive-income-sim";
+        fs::remove_all(data);
+        fs::create_directories(data);
+    }
+    void TearDown() override {
+        if (!HasFailure()) fs::remove_all(data);
+    }
+    json Run(engine::DateTime start, double seconds, const std::string& script) {
+        app::SimOptions o;
+        o.host.dataDir = data.string();
+        o.host.seed = 1;
+        o.host.clockStart = start;
+        o.seconds = seconds;
+        const std::string last = R"({"at":)" + std::to_string(seconds - 0.25) + R"(,"do":"dump","file":")" + File("end.json") + R"("})";
+        app::SimDriver(o, app::SimScript::Parse(script.empty() ? last : script + "\n" + last, "inline")).Run();
+        std::ifstream in(data / "end.json");
+        return json::parse(in);
+    }
+    std::string File(const std::string& name) const { return (data / name).string(); }
+    fs::path data;
+};
+
+TEST_F(PassiveIncomeSimTest, CollectAfterHalfAnHourThenARestartTwentyMinutesLaterFindsTenMinutesLeft) {
+    const auto t0 = engine::DateTime::FromCivil(2026, 1, 1, 12, 0, 0, engine::DateTimeKind::Utc);
+    // First start: the home page tutorial counts as done, so the next start greets with the pop-up.
+    json first = Run(t0, 6.0, R"({"at":0.5,"do":"pref","key":"IS_HOMEPAGE_TUTORIAL_FINISHED","int":1})");
+    ASSERT_EQ(first["passiveIncome"]["timers"].size(), 2u) << first["passiveIncome"];
+    EXPECT_GT(first["passiveIncome"]["timers"][0]["secondsLeft"].get<double>(), 1790.0) << first["passiveIncome"] << first["time"];
+    EXPECT_EQ(first["passiveIncome"]["incomeData"]["0"], 900.0) << "the first park's base pays 900 a period";
+
+    // Second start, 5 minutes later: the period finishes half an hour in and is collected.
+    const auto t1 = t0.AddSeconds(300);
+    const int cashBefore = first["cash"];
+    json second = Run(t1, 11.0,
+                      std::string(R"({"at":5,"do":"clock","advance":1800})") + "\n" +
+                          R"({"at":6,"do":"dump","file":")" + File("finished.json") + R"("})" + "\n" +
+                          R"({"at":9,"do":"tap","target":"GameUI/IncomePopUp/Rows/Level0/Collect/Plain"})");
+    std::ifstream in(data / "finished.json");
+    json finished = json::parse(in);
+    EXPECT_TRUE(finished["passiveIncome"]["timers"][0]["finished"]);
+    EXPECT_EQ(second["cash"].get<int>(), cashBefore + 300) << "a third of 900, credited when granted";
+    EXPECT_FALSE(second["passiveIncome"]["timers"][0]["finished"]);
+    const double left = second["passiveIncome"]["timers"][0]["secondsLeft"];
+    EXPECT_NEAR(left, 1800.0 - 1.75, 1.0) << "the next period started at the collect";
+
+    // Third start, 20 minutes after the collect.
+    const auto collectedAt = t1.AddSeconds(1800 + 9);
+    json third = Run(collectedAt.AddSeconds(20 * 60), 5.0, "");
+    EXPECT_NEAR(third["passiveIncome"]["timers"][0]["secondsLeft"].get<double>(), 600.0 - 4.75, 2.0);
+    EXPECT_FALSE(third["passiveIncome"]["timers"][0]["finished"]);
+}
+
+}  // namespace
