@@ -26,4 +26,10 @@ struct CommandRegistrar {
     explicit CommandRegistrar(CommandDef def) { CommandRegistry::All().push_back(std::move(def)); }
 };
 
+// The options several commands share, so they read and explain them alike.
+// --data-dir D: the data folder (resolved by engine::DataFolder when empty).
+CLI::Option* AddDataDirOption(CLI::App& command, std::string& dir);
+// --content D: the content folder (resolved by engine::ContentFolder when empty).
+CLI::Option* AddContentOption(CLI::App& command, std::string& dir);
+
 }  // namespace app

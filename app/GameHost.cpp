@@ -8,6 +8,7 @@
 #include "engine/base/Random.h"
 #include "engine/base/StateReport.h"
 #include "engine/platform/Analytics.h"
+#include "engine/platform/ContentFolder.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/FakeWallClock.h"
 #include "engine/platform/Notifications.h"
@@ -40,13 +41,8 @@ nlohmann::json SpritesShown(engine::World& world) {
 
 }  // namespace
 
-std::filesystem::path GameHost::DefaultContentDir() {
-    if (const char* env = std::getenv("SAURPARK_CONTENT_DIR"); env && *env) return env;
-    return std::filesystem::path(SAURPARK_SOURCE_DIR) / "content";
-}
-
 GameHost::GameHost(HostOptions options) : options_(std::move(options)) {
-    if (options_.contentDir.empty()) options_.contentDir = DefaultContentDir();
+    options_.contentDir = engine::ContentFolder::Resolve(options_.contentDir.string());
 
     dataFolder_ = engine::DataFolder::Resolve(options_.dataDir);
     engine::DataFolder::Set(dataFolder_);

@@ -20,7 +20,7 @@ class FakeWallClock;
 namespace app {
 
 struct HostOptions {
-    std::filesystem::path contentDir;  // empty: the source tree's content/
+    std::filesystem::path contentDir;  // empty: resolved by engine::ContentFolder
     std::string dataDir;               // empty: resolved from the environment
     uint64_t seed = 0;                 // 0: from the wall clock
     std::optional<engine::DateTime> clockStart;  // set: a fake wall clock that follows game time
@@ -38,8 +38,6 @@ public:
     ~GameHost();
     GameHost(const GameHost&) = delete;
     GameHost& operator=(const GameHost&) = delete;
-
-    static std::filesystem::path DefaultContentDir();
 
     engine::World& world() { return *world_; }
     engine::ContentLoader& content() { return *content_; }

@@ -16,6 +16,7 @@
 #include "engine/base/JsonReader.h"
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/ContentLoader.h"
+#include "engine/platform/ContentFolder.h"
 #include "engine/ui/SpriteCatalog.h"
 
 namespace app {
@@ -75,7 +76,7 @@ std::vector<engine::ContentProblem> CheckStartScenes(const std::filesystem::path
 }
 
 int Check(const std::string& dir) {
-    std::filesystem::path root = dir.empty() ? std::filesystem::path(SAURPARK_SOURCE_DIR) / "content" : std::filesystem::path(dir);
+    std::filesystem::path root = engine::ContentFolder::Resolve(dir);
     engine::ComponentRegistry& registry = engine::ComponentRegistry::Global();
     RegisterAllContent(registry);
     try {
@@ -107,9 +108,9 @@ const CommandRegistrar registrar{CommandDef{
         auto dir = std::make_shared<std::string>();
         auto option = std::make_shared<std::string>();
         sub.require_subcommand(1);
-        sub.add_option("--content", *option, "Content folder (default: the source tree's content/)");
+        AddContentOption(sub, *option);
         CLI::App* check = sub.add_subcommand("check", "Load every content file and report every problem");
-        check->add_option("DIR", *dir, "Content folder to check (default: --content or the source tree's content/)");
+        check->add_option("DIR", *dir, "Content folder to check (default: --content, $SAURPARK_CONTENT_DIR, the source tree's content/)");
         return [dir, option] { return Check(dir->empty() ? *option : *dir); };
     },
 }};

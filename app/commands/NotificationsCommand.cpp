@@ -79,8 +79,7 @@ const CommandRegistrar registrar{CommandDef{
     [](CLI::App& sub) -> std::function<int()> {
         auto dataDir = std::make_shared<std::string>();
         auto json = std::make_shared<bool>(false);
-        sub.add_option("--data-dir", *dataDir, "Data folder (default: $SAURPARK_DATA_DIR, $XDG_DATA_HOME/saurpark, "
-                                               "~/.local/share/saurpark)");
+        AddDataDirOption(sub, *dataDir);
         sub.add_flag("--json", *json, "Print JSON instead of text");
         return [dataDir, json] { return List(*dataDir, *json); };
     },

@@ -116,20 +116,18 @@ const CommandRegistrar registrar{CommandDef{
         auto dataDir = std::make_shared<std::string>();
         auto args = std::make_shared<ChangeArgs>();
         sub.require_subcommand(1);
-        const char* dataDirHelp = "Data folder (default: $SAURPARK_DATA_DIR, $XDG_DATA_HOME/saurpark, "
-                                  "~/.local/share/saurpark)";
         CLI::App* dump = sub.add_subcommand("dump", "Print every preference key with its type and value as JSON");
-        dump->add_option("--data-dir", *dataDir, dataDirHelp);
+        AddDataDirOption(*dump, *dataDir);
         CLI::App* set = sub.add_subcommand("set", "Store one preference: KEY int|float|string VALUE");
         set->add_option("KEY", args->key, "The preference key")->required();
         set->add_option("TYPE", args->type, "int, float or string")
             ->required()
             ->check(CLI::IsMember({"int", "float", "string"}));
         set->add_option("VALUE", args->value, "The value")->required();
-        set->add_option("--data-dir", args->dataDir, dataDirHelp);
+        AddDataDirOption(*set, args->dataDir);
         CLI::App* del = sub.add_subcommand("delete", "Delete one preference key");
         del->add_option("KEY", args->key, "The preference key")->required();
-        del->add_option("--data-dir", args->dataDir, dataDirHelp);
+        AddDataDirOption(*del, args->dataDir);
         return [dataDir, args, set, del]() -> int {
             if (set->parsed()) {
                 std::string problem;

@@ -43,10 +43,9 @@ CommandRegistrar reg({"play", "Play the game in a window",
                           sub.add_flag("--fullscreen", w.fullscreen, "Fill the screen");
                           sub.add_flag("--no-vsync", a->noVsync, "Do not wait for the display's refresh");
                           sub.add_flag("--no-sound", a->noSound, "Do not open the sound device");
-                          sub.add_option("--content", a->content, "Content folder (default: the tree's content/)")
+                          AddContentOption(sub, a->content)
                               ->check(CLI::ExistingDirectory);
-                          sub.add_option("--data-dir", a->dataDir, "Data folder for preferences and the save file")
-                              ->check(FolderOrNew());
+                          AddDataDirOption(sub, a->dataDir)->check(FolderOrNew());
                           sub.add_option("--seed", a->options.host.seed,
                                          "Random seed (0..18446744073709551615; 0: from the clock)")
                               ->check(WholeNumber(0, UINT64_MAX));

@@ -64,10 +64,9 @@ int RunSimCommand(const SimArgs& a) {
 CommandRegistrar reg({"sim", "Run the game headless on virtual clocks, following a script",
                       [](CLI::App& sub) {
                           auto a = std::make_shared<SimArgs>();
-                          sub.add_option("--content", a->content, "Content folder (default: the tree's content/)")
+                          AddContentOption(sub, a->content)
                               ->check(CLI::ExistingDirectory);
-                          sub.add_option("--data-dir", a->dataDir, "Data folder for preferences and the save file")
-                              ->check(FolderOrNew());
+                          AddDataDirOption(sub, a->dataDir)->check(FolderOrNew());
                           sub.add_option("--seconds", a->seconds, "Game seconds to run (over 0, at most 1000000)")
                               ->check(FiniteNumber(0.0, kMaxRunSeconds));
                           sub.add_option("--fps", a->fps, "Frames per game second (1..1000)")->check(WholeNumber(1, 1000));

@@ -1,7 +1,8 @@
 #include "game/core/SoundLibrary.h"
 
-#include <cstdlib>
 #include <memory>
+
+#include "engine/platform/ContentFolder.h"
 
 namespace game {
 namespace {
@@ -16,10 +17,7 @@ State& GetState() {
     return state;
 }
 
-std::filesystem::path DefaultFolder() {
-    if (const char* env = std::getenv("SAURPARK_CONTENT_DIR"); env && *env) return std::filesystem::path(env) / "sounds";
-    return std::filesystem::path(SAURPARK_GAME_SOURCE_DIR) / "content" / "sounds";
-}
+std::filesystem::path DefaultFolder() { return engine::ContentFolder::Resolve() / "sounds"; }
 
 }  // namespace
 

@@ -1,7 +1,7 @@
 #pragma once
 // SoundLibrary: the game's clips by name, read from the content's sounds
 // folder on first use. The host points it at its content folder; without
-// that it reads $SAURPARK_CONTENT_DIR/sounds, else the source tree's content.
+// that it reads the sounds of the content folder the engine resolves.
 #include <filesystem>
 #include <string_view>
 

@@ -47,6 +47,14 @@ TEST(ContentCheckCommandTest, DemoParkIsCleanAndABrokenCopyIsReported) {
     EXPECT_NE(badOut.find("sprites/broken.svg: line 1: the <svg> element needs width and height or a viewBox"), std::string::npos)
         << badOut;
 
+    // Without a folder named, the check reads the one the environment names,
+    // as the game does.
+    auto [envCode, envOut] = testsupport::RunCommand("SAURPARK_CONTENT_DIR='" + copy.string() + "' " +
+                                                     (fs::path(SAURPARK_BINARY_DIR) / "saurpark").string() +
+                                                     " content check 2>&1");
+    EXPECT_EQ(envCode, 1) << envOut;
+    EXPECT_NE(envOut.find("levels/Level1.json: /components/0/levelStartPos"), std::string::npos) << envOut;
+
     auto [missingCode, missingOut] = RunCheck("'" + (copy / "nowhere").string() + "'");
     EXPECT_EQ(missingCode, 1) << missingOut;
     EXPECT_NE(missingOut.find("nowhere"), std::string::npos) << missingOut;

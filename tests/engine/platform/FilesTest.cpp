@@ -5,11 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/platform/ContentFolder.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/FileError.h"
 #include "support/TempFolder.h"
 #include "engine/platform/TimeZoneGuard.h"
 
+using engine::ContentFolder;
 using engine::DataFolder;
 using engine::FileError;
 using engine::Files;
@@ -124,7 +126,7 @@ TEST(Files, MoveAsideKeepsEveryBadFile) {
 class DataFolderTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        for (const char* name : {"SAURPARK_DATA_DIR", "XDG_DATA_HOME", "HOME"}) {
+        for (const char* name : {"SAURPARK_DATA_DIR", "SAURPARK_CONTENT_DIR", "XDG_DATA_HOME", "HOME"}) {
             const char* v = std::getenv(name);
             saved.emplace_back(name, v ? std::optional<std::string>(v) : std::nullopt);
         }
@@ -163,6 +165,25 @@ TEST_F(DataFolderTest, ResolutionOrder) {
         Env("HOME", c.home);
         EXPECT_EQ(DataFolder::Resolve(c.explicitDir).string(), c.expected) << c.expected;
     }
+}
+
+TEST_F(DataFolderTest, ContentFolderResolutionOrder) {
+    struct Case {
+        const char* explicitDir;
+        const char* env;
+        std::filesystem::path expected;
+    } cases[] = {
+        {"/opt/content", "/env/content", "/opt/content"},
+        {"", "/env/content", "/env/content"},
+        {"", "", ContentFolder::BuiltIn()},
+        {"", nullptr, ContentFolder::BuiltIn()},
+    };
+    for (const auto& c : cases) {
+        Env("SAURPARK_CONTENT_DIR", c.env);
+        EXPECT_EQ(ContentFolder::Resolve(c.explicitDir), c.expected) << c.expected;
+    }
+    // The built-in folder is the demo park of the tree the program was built from.
+    EXPECT_TRUE(std::filesystem::exists(ContentFolder::BuiltIn() / "scenes"));
 }
 
 TEST_F(DataFolderTest, EnsureCreatesTheFolderAndReportsAFileInTheWay) {
