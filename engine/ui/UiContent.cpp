@@ -1,5 +1,6 @@
 #include "engine/ui/UiContent.h"
 
+#include "engine/content/BindMethod.h"
 #include "engine/content/ComponentRegistry.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -81,17 +82,8 @@ void RegisterUiContent(ComponentRegistry& registry) {
         .Field("handleRange", &FloatingJoystick::handleRange)
         .Field("deadZone", &FloatingJoystick::deadZone);
 
-    MethodRegistry::Register("Button.Click", MethodRegistry::ArgKind::None, [](Object& target, const BindingArg&) {
-        auto* b = dynamic_cast<Button*>(&target);
-        if (!b) throw std::invalid_argument("Button.Click needs a Button");
-        b->Click();
-    });
-    MethodRegistry::Register("FloatingJoystick.Reset", MethodRegistry::ArgKind::None,
-                             [](Object& target, const BindingArg&) {
-                                 auto* j = dynamic_cast<FloatingJoystick*>(&target);
-                                 if (!j) throw std::invalid_argument("FloatingJoystick.Reset needs a FloatingJoystick");
-                                 j->Reset();
-                             });
+    BindMethod<Button>("Button.Click", &Button::Click);
+    BindMethod<FloatingJoystick>("FloatingJoystick.Reset", &FloatingJoystick::Reset);
 }
 
 }  // namespace engine

@@ -3,7 +3,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "engine/content/Binding.h"
+#include "engine/content/BindMethod.h"
 #include "engine/content/ComponentRegistry.h"
 #include "game/core/DelayedAction.h"
 #include "game/core/DinoSoundManager.h"
@@ -28,20 +28,6 @@
 #include "game/core/VersionLabel.h"
 
 namespace game {
-namespace {
-
-// A bindable method without argument on component T.
-template <class T, class M> void Bind(const std::string& name, M method) {
-    engine::MethodRegistry::Register(name, engine::MethodRegistry::ArgKind::None,
-                                     [name, method](engine::Object& target, const engine::BindingArg&) {
-                                         auto* typed = dynamic_cast<T*>(&target);
-                                         if (!typed) throw std::invalid_argument(name + " needs a " + name.substr(0, name.find('.')));
-                                         (typed->*method)();
-                                     });
-}
-
-}  // namespace
-
 void RegisterCoreContent(engine::ComponentRegistry& registry) {
     if (registry.Find("GameManager")) return;
 
@@ -95,16 +81,16 @@ void RegisterCoreContent(engine::ComponentRegistry& registry) {
     registry.Component<DinoSoundManager>("DinoSoundManager").Field("clips", &DinoSoundManager::clips);
     registry.Component<Footstep>("Footstep").Field("left", &Footstep::left).Field("right", &Footstep::right);
 
-    Bind<GameManager>("GameManager.WorldMapButton", &GameManager::WorldMapButton);
-    Bind<DelayedAction>("DelayedAction.TakeAction", &DelayedAction::TakeAction);
-    Bind<SettingsManager>("SettingsManager.ChangeSoundOptions", &SettingsManager::ChangeSoundOptions);
-    Bind<SettingsManager>("SettingsManager.ChangeVibrateOptions", &SettingsManager::ChangeVibrateOptions);
-    Bind<FrameRateLimiter>("FrameRateLimiter.ChangeLimit", &FrameRateLimiter::ChangeLimit);
-    Bind<SavingLoadingManager>("SavingLoadingManager.Save", &SavingLoadingManager::SaveLogged);
-    Bind<SavingLoadingManager>("SavingLoadingManager.Load", &SavingLoadingManager::Load);
-    Bind<SavingLoadingManager>("SavingLoadingManager.ClearSaves", &SavingLoadingManager::ClearSaves);
-    Bind<Footstep>("Footstep.PlayLeft", &Footstep::PlayLeft);
-    Bind<Footstep>("Footstep.PlayRight", &Footstep::PlayRight);
+    engine::BindMethod<GameManager>("GameManager.WorldMapButton", &GameManager::WorldMapButton);
+    engine::BindMethod<DelayedAction>("DelayedAction.TakeAction", &DelayedAction::TakeAction);
+    engine::BindMethod<SettingsManager>("SettingsManager.ChangeSoundOptions", &SettingsManager::ChangeSoundOptions);
+    engine::BindMethod<SettingsManager>("SettingsManager.ChangeVibrateOptions", &SettingsManager::ChangeVibrateOptions);
+    engine::BindMethod<FrameRateLimiter>("FrameRateLimiter.ChangeLimit", &FrameRateLimiter::ChangeLimit);
+    engine::BindMethod<SavingLoadingManager>("SavingLoadingManager.Save", &SavingLoadingManager::SaveLogged);
+    engine::BindMethod<SavingLoadingManager>("SavingLoadingManager.Load", &SavingLoadingManager::Load);
+    engine::BindMethod<SavingLoadingManager>("SavingLoadingManager.ClearSaves", &SavingLoadingManager::ClearSaves);
+    engine::BindMethod<Footstep>("Footstep.PlayLeft", &Footstep::PlayLeft);
+    engine::BindMethod<Footstep>("Footstep.PlayRight", &Footstep::PlayRight);
 }
 
 }  // namespace game

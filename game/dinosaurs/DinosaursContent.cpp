@@ -2,9 +2,8 @@
 
 #include <string>
 
-#include "engine/content/Binding.h"
+#include "engine/content/BindMethod.h"
 #include "engine/content/ComponentRegistry.h"
-#include "game/core/BindMethod.h"
 #include "game/core/DinosaurType.h"
 #include "game/dinosaurs/AIOnScreenHelper.h"
 #include "game/dinosaurs/AttackFX.h"
@@ -115,12 +114,12 @@ void RegisterDinosaursContent(engine::ComponentRegistry& registry) {
         .Field("fxParticle", &AttackFX::fxParticle)
         .Field("upgradeMats", &AttackFX::upgradeMats);
 
-    BindMethod<Dinosaur>("Dinosaur.PlaySmokeFX", &Dinosaur::PlaySmokeFX);
-    BindMethod<Dinosaur>("Dinosaur.CloseEyes", &Dinosaur::CloseEyes);
-    BindMethod<DinosaurUI>("DinosaurUI.HeartBurst", &DinosaurUI::HeartBurst);
-    BindMethod<DinosaurUI>("DinosaurUI.CloseHeartFollow", &DinosaurUI::CloseHeartFollow);
-    BindMethod<DinoStep>("DinoStep.PlayLeft", &DinoStep::PlayLeft);
-    BindMethod<DinoStep>("DinoStep.PlayRight", &DinoStep::PlayRight);
+    engine::BindMethod<Dinosaur>("Dinosaur.PlaySmokeFX", &Dinosaur::PlaySmokeFX);
+    engine::BindMethod<Dinosaur>("Dinosaur.CloseEyes", &Dinosaur::CloseEyes);
+    engine::BindMethod<DinosaurUI>("DinosaurUI.HeartBurst", &DinosaurUI::HeartBurst);
+    engine::BindMethod<DinosaurUI>("DinosaurUI.CloseHeartFollow", &DinosaurUI::CloseHeartFollow);
+    engine::BindMethod<DinoStep>("DinoStep.PlayLeft", &DinoStep::PlayLeft);
+    engine::BindMethod<DinoStep>("DinoStep.PlayRight", &DinoStep::PlayRight);
 }
 
 }  // namespace game

@@ -3,7 +3,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "engine/content/Binding.h"
+#include "engine/content/BindMethod.h"
 #include "engine/content/ComponentRegistry.h"
 #include "engine/ui/FloatingJoystick.h"
 #include "game/player/AutoFollow.h"
@@ -31,20 +31,6 @@
 #include "game/player/UICoin.h"
 
 namespace game {
-namespace {
-
-// An authored binding "Type.Method" calling a method without argument.
-template <class T> void Method(const std::string& name, void (T::*method)()) {
-    engine::MethodRegistry::Register(name, engine::MethodRegistry::ArgKind::None,
-                                     [name, method](engine::Object& target, const engine::BindingArg&) {
-                                         auto* typed = dynamic_cast<T*>(&target);
-                                         if (!typed) throw std::invalid_argument(name + ": the target has no such component");
-                                         (typed->*method)();
-                                     });
-}
-
-}  // namespace
-
 void RegisterPlayerContent(engine::ComponentRegistry& registry) {
     if (registry.Find("PlayerMove")) return;
 
@@ -163,15 +149,15 @@ void RegisterPlayerContent(engine::ComponentRegistry& registry) {
     registry.Component<CantBuyAnimation>("CantBuyAnimation");
     registry.Record<UpgradeInfo>("UpgradeInfo").Field("amount", &UpgradeInfo::amount).Field("cost", &UpgradeInfo::cost);
 
-    Method<CameraZoom>("CameraZoom.ZoomIn", &CameraZoom::ZoomIn);
-    Method<CameraZoom>("CameraZoom.ZoomOut", &CameraZoom::ZoomOut);
-    Method<FocusPoint>("FocusPoint.StartAnimation", &FocusPoint::StartAnimation);
-    Method<FocusPoint>("FocusPoint.StopAnimation", &FocusPoint::StopAnimation);
-    Method<AutoFollow>("AutoFollow.StartFollow", &AutoFollow::StartFollow);
-    Method<OnDragButton>("OnDragButton.OnClick", &OnDragButton::OnClick);
-    Method<PlayerMove>("PlayerMove.EnableMoving", &PlayerMove::EnableMoving);
-    Method<PlayerMove>("PlayerMove.StopMoving", &PlayerMove::StopMoving);
-    Method<Player>("Player.PlayUpgradeFX", &Player::PlayUpgradeFX);
+    engine::BindMethod<CameraZoom>("CameraZoom.ZoomIn", &CameraZoom::ZoomIn);
+    engine::BindMethod<CameraZoom>("CameraZoom.ZoomOut", &CameraZoom::ZoomOut);
+    engine::BindMethod<FocusPoint>("FocusPoint.StartAnimation", &FocusPoint::StartAnimation);
+    engine::BindMethod<FocusPoint>("FocusPoint.StopAnimation", &FocusPoint::StopAnimation);
+    engine::BindMethod<AutoFollow>("AutoFollow.StartFollow", &AutoFollow::StartFollow);
+    engine::BindMethod<OnDragButton>("OnDragButton.OnClick", &OnDragButton::OnClick);
+    engine::BindMethod<PlayerMove>("PlayerMove.EnableMoving", &PlayerMove::EnableMoving);
+    engine::BindMethod<PlayerMove>("PlayerMove.StopMoving", &PlayerMove::StopMoving);
+    engine::BindMethod<Player>("Player.PlayUpgradeFX", &Player::PlayUpgradeFX);
 }
 
 }  // namespace game

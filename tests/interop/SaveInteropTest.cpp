@@ -13,13 +13,16 @@
 #include "engine/serial/NrbfWriter.h"
 #include "engine/serial/StringMap.h"
 #include "interop/SaveRecords.h"
+#include "support/RunCommand.h"
 
 using namespace engine::nrbf;
 namespace fs = std::filesystem;
 
 namespace {
 
-bool OnPath(const char* tool) { return std::system((std::string("command -v ") + tool + " >/dev/null 2>&1").c_str()) == 0; }
+bool OnPath(const char* tool) {
+    return testsupport::RunCommand(std::string("command -v ") + tool + " >/dev/null 2>&1").first == 0;
+}
 
 struct Shelled {
     int code;
@@ -27,15 +30,8 @@ struct Shelled {
 };
 
 Shelled Shell(const std::string& command) {
-    Shelled r{-1, {}};
-    FILE* p = popen((command + " 2>&1").c_str(), "r");
-    if (!p) return r;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.output.append(buf, n);
-    int status = pclose(p);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
+    auto [code, output] = testsupport::RunCommand(command + " 2>&1");
+    return {code, output};
 }
 
 std::vector<uint8_t> ReadFile(const fs::path& path) {

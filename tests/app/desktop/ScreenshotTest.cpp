@@ -14,6 +14,8 @@
 
 #include "app/desktop/Screenshot.h"
 #include "support/Xvfb.h"
+#include "support/RunCommand.h"
+#include "support/TempFolder.h"
 
 namespace fs = std::filesystem;
 using app::desktop::Image;
@@ -29,27 +31,15 @@ struct RunResult {
     std::string output;
 };
 
+// Runs command and keeps what it printed in log, for a look after a failure.
 RunResult RunShell(const std::string& command, const fs::path& log) {
-    int status = std::system((command + " > '" + log.string() + "' 2>&1").c_str());
-    RunResult r;
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::ifstream in(log);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    r.output = ss.str();
-    return r;
+    auto [code, output] = testsupport::RunCommand(command + " 2>&1");
+    std::ofstream(log) << output;
+    return {code, output};
 }
 
 class DesktopScreenshot : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("saurpark-shot-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
     // Under AddressSanitizer the game's memory errors still fail the run, but
     // leak checking is off for it: the GL driver and D-Bus leave blocks behind
     // in libraries that are unloaded before the leak report can name them.
@@ -57,7 +47,8 @@ protected:
         return "env ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 '" + kGame.string() + "' play --no-sound --content '" + kContent.string() + "' --data-dir '" +
                (dir / "data").string() + "' " + args;
     }
-    fs::path dir;
+    testsupport::TempFolder folder;
+    fs::path dir = folder.Path();
 };
 
 struct Rgb {

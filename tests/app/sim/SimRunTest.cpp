@@ -208,8 +208,7 @@ namespace {
 int RunSaurpark(const std::string& args) {
     fs::path exe = fs::path(SAURPARK_BINARY_DIR) / "saurpark";
     if (!fs::exists(exe)) return -1;
-    int status = std::system((exe.string() + " " + args + " >/dev/null 2>&1").c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return testsupport::RunCommand(exe.string() + " " + args + " >/dev/null 2>&1").first;
 }
 
 TEST(SimCommandLineTest, BadScriptOrArgumentsExitWithTwoAndRunNothing) {

@@ -10,21 +10,22 @@
 #include "engine/anim/Animator.h"
 #include "engine/content/ContentLoader.h"
 #include "engine/scene/World.h"
+#include "support/TempFolder.h"
 
 namespace engine {
 namespace {
 
 class AnimContentTest : public ::testing::Test {
 protected:
-    AnimContentTest() : root(std::filesystem::temp_directory_path() / ("anim-content-" + std::to_string(getpid()))) {
+    AnimContentTest() : root(folder_.Path()) {
         std::filesystem::create_directories(root / "templates");
         std::filesystem::create_directories(root / "anim");
         RegisterAnimContent(registry);
         RegisterAnimContent(registry);  // a second call changes nothing
     }
-    ~AnimContentTest() override { std::filesystem::remove_all(root); }
     void Write(const std::string& file, const std::string& text) { std::ofstream(root / file) << text; }
 
+    testsupport::TempFolder folder_;
     std::filesystem::path root;
     ComponentRegistry registry;
     World world;

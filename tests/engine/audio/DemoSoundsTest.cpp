@@ -13,6 +13,7 @@
 
 #include "AudioTestFiles.h"
 #include "engine/audio/AudioClipLibrary.h"
+#include "support/RunCommand.h"
 
 namespace engine {
 namespace {
@@ -63,7 +64,7 @@ TEST(DemoSounds, TheGeneratorMakesTheCommittedFiles) {
     test::TempFolder dir;
     const std::string command =
         std::string("\"") + SOUNDGEN_PATH + "\" \"" + dir.Path().string() + "\" > /dev/null";
-    ASSERT_EQ(std::system(command.c_str()), 0);
+    ASSERT_EQ(testsupport::RunCommand(command).first, 0);
     size_t count = 0;
     for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) {
         ++count;

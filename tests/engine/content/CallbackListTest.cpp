@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/base/Log.h"
+#include "engine/content/BindMethod.h"
 #include "engine/content/Binding.h"
 #include "engine/scene/World.h"
 
@@ -44,6 +45,43 @@ TEST(CallbackListTest, RunsInOrderSkipsDestroyedTargetsAndSurvivesAFailingBindin
     world.Step(0.02f);
     list.Invoke();
     EXPECT_EQ(log, (std::vector<int>{13}));
+}
+
+struct Lamp : Component {
+    std::vector<std::string> calls;
+    void Toggle() { calls.push_back("toggle"); }
+    bool TrySave() {
+        calls.push_back("save");
+        return false;
+    }
+    void Dim(float level) { calls.push_back("dim " + std::to_string(static_cast<int>(level * 10))); }
+    void Say(const std::string& text) { calls.push_back("say " + text); }
+};
+
+TEST(BindMethodTest, CallsTheMethodWithTheBindingsArgumentAndRefusesOtherTargets) {
+    World world;
+    BindMethod<Lamp>("Lamp.Toggle", &Lamp::Toggle);
+    BindMethod<Lamp>("Lamp.TrySave", &Lamp::TrySave);
+    BindMethod<Lamp>("Lamp.Dim", &Lamp::Dim);
+    BindMethod<Lamp>("Lamp.Say", &Lamp::Say);
+    EXPECT_EQ(MethodRegistry::Find("Lamp.Toggle")->argKind, MethodRegistry::ArgKind::None);
+    EXPECT_EQ(MethodRegistry::Find("Lamp.Dim")->argKind, MethodRegistry::ArgKind::Float);
+    EXPECT_EQ(MethodRegistry::Find("Lamp.Say")->argKind, MethodRegistry::ArgKind::String);
+
+    auto* lamp = GameObject::Create("Lamp")->AddComponent<Lamp>();
+    GameObject* plain = GameObject::Create("Plain");
+    CallbackList list;
+    list.bindings = {{Ref<Object>(lamp), "Lamp.Toggle", {}},
+                     {Ref<Object>(lamp), "Lamp.TrySave", {}},
+                     {Ref<Object>(lamp), "Lamp.Dim", 0.5f},
+                     {Ref<Object>(lamp), "Lamp.Say", std::string("hi")},
+                     {Ref<Object>(plain), "Lamp.Toggle", {}},
+                     {Ref<Object>(lamp), "Lamp.Dim", std::string("bright")}};
+    LogCapture capture;
+    list.Invoke();
+    EXPECT_EQ(lamp->calls, (std::vector<std::string>{"toggle", "save", "dim 5", "say hi"}));
+    EXPECT_TRUE(capture.ContainsError("Bound method Lamp.Toggle failed: Lamp.Toggle needs a Lamp"));
+    EXPECT_TRUE(capture.ContainsError("Bound method Lamp.Dim failed: Lamp.Dim needs an argument of its kind"));
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "engine/base/Log.h"
 #include "engine/content/Layers.h"
 #include "engine/scene/World.h"
+#include "support/TempFolder.h"
 
 namespace engine {
 namespace {
@@ -331,22 +332,17 @@ TEST_F(ContentLoaderTest, MissingContentFolderSaysWhereItLooked) {
 
 class TempContent {
 public:
-    explicit TempContent(const std::map<std::string, std::string>& files) {
-        static int counter = 0;
-        root_ = std::filesystem::temp_directory_path() /
-                ("saurpark-content-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        std::filesystem::remove_all(root_);
+    explicit TempContent(const std::map<std::string, std::string>& files) : root_(folder_.Path()) {
         for (auto& [name, text] : files) {
             auto path = root_ / name;
             std::filesystem::create_directories(path.parent_path());
             std::ofstream(path) << text;
         }
-        std::filesystem::create_directories(root_);
     }
-    ~TempContent() { std::filesystem::remove_all(root_); }
     const std::filesystem::path& root() const { return root_; }
 
 private:
+    testsupport::TempFolder folder_;
     std::filesystem::path root_;
 };
 

@@ -9,20 +9,21 @@
 #include "engine/content/ContentError.h"
 #include "engine/content/ContentLoader.h"
 #include "engine/nav/NavContent.h"
+#include "support/TempFolder.h"
 
 namespace navtest {
 namespace {
 
 class NavContentTest : public NavTestWorld {
 protected:
-    NavContentTest() : root(std::filesystem::temp_directory_path() / ("nav-content-" + std::to_string(getpid()))) {
+    NavContentTest() : root(folder_.Path()) {
         std::filesystem::create_directories(root / "templates");
         RegisterNavContent(registry);
         RegisterNavContent(registry);  // a second call changes nothing
     }
-    ~NavContentTest() override { std::filesystem::remove_all(root); }
     void Write(const std::string& file, const std::string& text) { std::ofstream(root / file) << text; }
 
+    testsupport::TempFolder folder_;
     std::filesystem::path root;
     ComponentRegistry registry;
 };

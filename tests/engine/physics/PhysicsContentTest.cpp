@@ -9,24 +9,25 @@
 #include "engine/content/ContentLoader.h"
 #include "engine/content/Layers.h"
 #include "engine/physics/PhysicsContent.h"
+#include "support/TempFolder.h"
 
 namespace engine::test {
 namespace {
 
 class PhysicsContentTest : public PhysicsScene {
 protected:
-    PhysicsContentTest() : root(std::filesystem::temp_directory_path() / ("physics-content-" + std::to_string(getpid()))) {
+    PhysicsContentTest() : root(folder_.Path()) {
         std::filesystem::create_directories(root / "templates");
         Write("layers.json", R"({"layers": {"Floor": 6, "Player": 7}})");
         RegisterPhysicsContent(registry);
         RegisterPhysicsContent(registry);  // a second call changes nothing
     }
     ~PhysicsContentTest() override {
-        std::filesystem::remove_all(root);
         Layers::Reset();
     }
     void Write(const std::string& file, const std::string& text) { std::ofstream(root / file) << text; }
 
+    testsupport::TempFolder folder_;
     std::filesystem::path root;
     ComponentRegistry registry;
 };

@@ -13,20 +13,21 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderContent.h"
 #include "engine/scene/World.h"
+#include "support/TempFolder.h"
 
 namespace engine {
 namespace {
 
 class RenderContentTest : public ::testing::Test {
 protected:
-    RenderContentTest() : root(std::filesystem::temp_directory_path() / ("render-content-" + std::to_string(getpid()))) {
+    RenderContentTest() : root(folder_.Path()) {
         for (const char* d : {"templates", "materials", "textures"}) std::filesystem::create_directories(root / d);
         RegisterRenderContent(registry);
         RegisterRenderContent(registry);  // a second call changes nothing
     }
-    ~RenderContentTest() override { std::filesystem::remove_all(root); }
     void Write(const std::string& file, const std::string& text) { std::ofstream(root / file) << text; }
 
+    testsupport::TempFolder folder_;
     std::filesystem::path root;
     ComponentRegistry registry;
     World world;

@@ -12,13 +12,14 @@
 #include "engine/ui/FloatingJoystick.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiContent.h"
+#include "support/TempFolder.h"
 
 namespace engine::test {
 namespace {
 
 class UiContentTest : public UiScene {
 protected:
-    UiContentTest() : root(std::filesystem::temp_directory_path() / ("ui-content-" + std::to_string(getpid()))) {
+    UiContentTest() : root(folder_.Path()) {
         std::filesystem::create_directories(root / "templates");
         std::filesystem::create_directories(root / "sprites");
         for (const char* name : {"bar", "button", "button_down"})
@@ -27,9 +28,9 @@ protected:
         RegisterUiContent(registry);
         RegisterUiContent(registry);  // a second call changes nothing
     }
-    ~UiContentTest() override { std::filesystem::remove_all(root); }
     void Write(const std::string& file, const std::string& text) { std::ofstream(root / file) << text; }
 
+    testsupport::TempFolder folder_;
     std::filesystem::path root;
     ComponentRegistry registry;
 };

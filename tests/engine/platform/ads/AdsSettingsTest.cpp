@@ -2,30 +2,29 @@
 
 #include <filesystem>
 #include <fstream>
-#include <random>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/platform/ads/AdsSettings.h"
+#include "support/TempFolder.h"
 
 namespace engine {
 namespace {
 
-std::filesystem::path WriteTemp(const std::string& name, const std::string& text) {
-    std::random_device rd;
-    const auto path = std::filesystem::temp_directory_path() / (std::to_string(rd()) + "-" + name);
+std::filesystem::path Write(const testsupport::TempFolder& dir, const std::string& name, const std::string& text) {
+    const auto path = dir / name;
     std::ofstream(path) << text;
     return path;
 }
 
 TEST(AdsSettings, ReadsEveryKeyFromAFile) {
-    const auto path = WriteTemp("ads.json", R"({
+    testsupport::TempFolder dir;
+    const auto path = Write(dir, "ads.json", R"({
         "appKey": "abc", "rewardedPlacementId": "rv", "interstitialPlacementId": "int",
         "bannerPlacementId": "ban",
         "simulation": {"fill": false, "failFirstLoads": 2, "initSeconds": 0.5, "loadSeconds": 3,
                        "outcome": "player", "videoSeconds": 30, "closeAfterSeconds": 4}})");
     const AdsSettings s = AdsSettings::FromJsonFile(path);
-    std::filesystem::remove(path);
     EXPECT_EQ(s.appKey, "abc");
     EXPECT_EQ(s.PlacementId(AdFormat::Rewarded), "rv");
     EXPECT_EQ(s.PlacementId(AdFormat::Interstitial), "int");
@@ -72,14 +71,14 @@ TEST(AdsSettings, BadValuesNameTheSourceAndTheKey) {
 }
 
 TEST(AdsSettings, UnreadableFilesAreErrorsNamingThem) {
-    const auto broken = WriteTemp("broken-ads.json", "{\"appKey\": ");
+    testsupport::TempFolder dir;
+    const auto broken = Write(dir, "broken-ads.json", "{\"appKey\": ");
     try {
         AdsSettings::FromJsonFile(broken);
         ADD_FAILURE() << "no error";
     } catch (const std::runtime_error& e) {
         EXPECT_EQ(std::string(e.what()).rfind(broken.string() + ": not valid JSON", 0), 0u) << e.what();
     }
-    std::filesystem::remove(broken);
     EXPECT_THROW(AdsSettings::FromJsonFile("/nonexistent/ads.json"), std::runtime_error);
 }
 
