@@ -1,7 +1,9 @@
 #pragma once
 // BindMethod: registers "Type.Method" for authored bindings (a button's click
-// list, a tutorial step's actions) as a call of a member function of T. A
-// target of another kind is refused with "<name> needs a <Type>"; a method
+// list, a tutorial step's actions) as a call of a member function of T on
+// the binding's target: the component itself, or the first T on a target
+// object. A target without one is refused with "<name>: <target> has no
+// <Type>"; a method
 // taking one argument gets the binding's argument, of the matching kind. A
 // result the method returns is dropped.
 #include <stdexcept>
@@ -11,15 +13,17 @@
 #include <glm/vec3.hpp>
 
 #include "engine/content/Binding.h"
+#include "engine/scene/GameObject.h"
 
 namespace engine {
 
 namespace bind_detail {
 
 template <class T> T& Target(const std::string& name, Object& target) {
-    auto* typed = dynamic_cast<T*>(&target);
-    if (!typed) throw std::invalid_argument(name + " needs a " + name.substr(0, name.find('.')));
-    return *typed;
+    if (auto* typed = dynamic_cast<T*>(&target)) return *typed;
+    if (auto* object = dynamic_cast<GameObject*>(&target))
+        if (auto* typed = object->GetComponent<T>()) return *typed;
+    throw std::invalid_argument(name + ": " + target.DisplayName() + " has no " + name.substr(0, name.find('.')));
 }
 
 template <class A> constexpr MethodRegistry::ArgKind KindOf() {
@@ -34,16 +38,19 @@ template <class A> constexpr MethodRegistry::ArgKind KindOf() {
 
 }  // namespace bind_detail
 
-template <class T, class R> void BindMethod(const std::string& name, R (T::*method)()) {
+// T is the component looked for; the method may be one T inherits.
+template <class T, class C, class R> void BindMethod(const std::string& name, R (C::*method)()) {
+    static_assert(std::is_base_of_v<C, T>, "the method must be one of T's");
     MethodRegistry::Register(name, MethodRegistry::ArgKind::None, [name, method](Object& target, const BindingArg&) {
-        (bind_detail::Target<T>(name, target).*method)();
+        (static_cast<C&>(bind_detail::Target<T>(name, target)).*method)();
     });
 }
 
-template <class T, class R, class A> void BindMethod(const std::string& name, R (T::*method)(A)) {
+template <class T, class C, class R, class A> void BindMethod(const std::string& name, R (C::*method)(A)) {
+    static_assert(std::is_base_of_v<C, T>, "the method must be one of T's");
     using Plain = std::remove_cvref_t<A>;
     MethodRegistry::Register(name, bind_detail::KindOf<A>(), [name, method](Object& target, const BindingArg& arg) {
-        T& typed = bind_detail::Target<T>(name, target);
+        C& typed = bind_detail::Target<T>(name, target);
         const Plain* value = std::get_if<Plain>(&arg);
         if (!value) throw std::invalid_argument(name + " needs an argument of its kind");
         (typed.*method)(*value);

@@ -3,7 +3,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "engine/content/Binding.h"
+#include "engine/content/BindMethod.h"
 #include "engine/content/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
@@ -25,12 +25,8 @@ void RegisterArrowContent(engine::ComponentRegistry& registry) {
             if (auto* a = o->GetComponent<Arrow>()) return *a;
         throw std::invalid_argument(target.DisplayName() + " has no Arrow");
     };
-    MethodRegistry::Register("Arrow.GetBackToNormal", MethodRegistry::ArgKind::None,
-                             [arrow](engine::Object& t, const engine::BindingArg&) { arrow(t).GetBackToNormal(); });
-    MethodRegistry::Register("Arrow.EnableDisableArrowModel", MethodRegistry::ArgKind::Bool,
-                             [arrow](engine::Object& t, const engine::BindingArg& a) {
-                                 arrow(t).EnableDisableArrowModel(std::get<bool>(a));
-                             });
+    engine::BindMethod<Arrow>("Arrow.GetBackToNormal", &Arrow::GetBackToNormal);
+    engine::BindMethod<Arrow>("Arrow.EnableDisableArrowModel", &Arrow::EnableDisableArrowModel);
     MethodRegistry::Register("Arrow.SetTargetTutorial", MethodRegistry::ArgKind::Object,
                              [arrow](engine::Object& t, const engine::BindingArg& a) {
                                  engine::Object* o = std::get<engine::Ref<engine::Object>>(a).Get();

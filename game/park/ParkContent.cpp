@@ -3,7 +3,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "engine/content/Binding.h"
+#include "engine/content/BindMethod.h"
 #include "engine/content/ComponentRegistry.h"
 #include "game/park/Building.h"
 #include "game/park/EnclosureFeed.h"
@@ -35,28 +35,6 @@
 
 namespace game {
 namespace {
-
-// The component a binding targets: the component itself or the first of its kind on the object.
-template <class T> T& Target(engine::Object& target, const std::string& method) {
-    if (auto* c = dynamic_cast<T*>(&target)) return *c;
-    if (auto* o = dynamic_cast<engine::GameObject*>(&target))
-        if (auto* c = o->GetComponent<T>()) return *c;
-    throw std::invalid_argument(method + ": " + target.DisplayName() + " has no such component");
-}
-
-template <class T> void Method(const std::string& name, void (T::*method)()) {
-    engine::MethodRegistry::Register(name, engine::MethodRegistry::ArgKind::None,
-                                     [name, method](engine::Object& t, const engine::BindingArg&) {
-                                         (Target<T>(t, name).*method)();
-                                     });
-}
-
-template <class T> void BoolMethod(const std::string& name, void (T::*method)(bool)) {
-    engine::MethodRegistry::Register(name, engine::MethodRegistry::ArgKind::Bool,
-                                     [name, method](engine::Object& t, const engine::BindingArg& a) {
-                                         (Target<T>(t, name).*method)(std::get<bool>(a));
-                                     });
-}
 
 template <class Track> void RegisterTrack(engine::ComponentRegistry& registry, const std::string& name) {
     registry.Record<Track>(name)
@@ -106,17 +84,17 @@ void RegisterFeederUpgrades(engine::ComponentRegistry& registry) {
         .Field("workerCapacityRVCash", &UI::workerCapacityRVCash)
         .Field("foodProductionRVCash", &UI::foodProductionRVCash)
         .Field("foodCapacityRVCash", &UI::foodCapacityRVCash);
-    Method<U>("FeederBuildingUpgrades.HireWorkerButton", &U::HireWorkerButton);
-    Method<U>("FeederBuildingUpgrades.WorkerSpeedButton", &U::WorkerSpeedButton);
-    Method<U>("FeederBuildingUpgrades.WorkerCapacityButton", &U::WorkerCapacityButton);
-    Method<U>("FeederBuildingUpgrades.FoodProductionButton", &U::FoodProductionButton);
-    Method<U>("FeederBuildingUpgrades.FoodCapacityButton", &U::FoodCapacityButton);
-    Method<U>("FeederBuildingUpgrades.HireWorkerRVButton", &U::HireWorkerRVButton);
-    Method<U>("FeederBuildingUpgrades.WorkerSpeedRVButton", &U::WorkerSpeedRVButton);
-    Method<U>("FeederBuildingUpgrades.WorkerCapacityRVButton", &U::WorkerCapacityRVButton);
-    Method<U>("FeederBuildingUpgrades.FoodProductionRVButton", &U::FoodProductionRVButton);
-    Method<U>("FeederBuildingUpgrades.FoodCapacityRVButton", &U::FoodCapacityRVButton);
-    Method<UI>("FeederBuildingUI.CloseUI", &UI::CloseUI);
+    engine::BindMethod<U>("FeederBuildingUpgrades.HireWorkerButton", &U::HireWorkerButton);
+    engine::BindMethod<U>("FeederBuildingUpgrades.WorkerSpeedButton", &U::WorkerSpeedButton);
+    engine::BindMethod<U>("FeederBuildingUpgrades.WorkerCapacityButton", &U::WorkerCapacityButton);
+    engine::BindMethod<U>("FeederBuildingUpgrades.FoodProductionButton", &U::FoodProductionButton);
+    engine::BindMethod<U>("FeederBuildingUpgrades.FoodCapacityButton", &U::FoodCapacityButton);
+    engine::BindMethod<U>("FeederBuildingUpgrades.HireWorkerRVButton", &U::HireWorkerRVButton);
+    engine::BindMethod<U>("FeederBuildingUpgrades.WorkerSpeedRVButton", &U::WorkerSpeedRVButton);
+    engine::BindMethod<U>("FeederBuildingUpgrades.WorkerCapacityRVButton", &U::WorkerCapacityRVButton);
+    engine::BindMethod<U>("FeederBuildingUpgrades.FoodProductionRVButton", &U::FoodProductionRVButton);
+    engine::BindMethod<U>("FeederBuildingUpgrades.FoodCapacityRVButton", &U::FoodCapacityRVButton);
+    engine::BindMethod<UI>("FeederBuildingUI.CloseUI", &UI::CloseUI);
 }
 
 void RegisterPurchases(engine::ComponentRegistry& registry) {
@@ -188,14 +166,14 @@ void RegisterPurchases(engine::ComponentRegistry& registry) {
     registry.Component<WorkerManager>("WorkerManager");
     registry.Component<FeedWorker>("FeedWorker").Field("workerAnimator", &FeedWorker::workerAnimator);
 
-    Method<TilePurchase>("TilePurchase.Purchase", &TilePurchase::Purchase);
-    Method<TilePurchase>("TilePurchase.FlashRed", &TilePurchase::FlashRed);
-    BoolMethod<TilePurchase>("TilePurchase.UnlockInterrupt", &TilePurchase::UnlockInterrupt);
-    Method<EnclosurePurchase>("EnclosurePurchase.WorkerHiringTutorialStart", &EnclosurePurchase::WorkerHiringTutorialStart);
-    Method<WorldLabel>("WorldLabel.PopUp", &WorldLabel::PopUp);
-    Method<WorldLabel>("WorldLabel.PopDown", &WorldLabel::PopDown);
-    Method<Building>("Building.ApproachBuilding", &Building::ApproachBuilding);
-    Method<Building>("Building.LeaveBuilding", &Building::LeaveBuilding);
+    engine::BindMethod<TilePurchase>("TilePurchase.Purchase", &TilePurchase::Purchase);
+    engine::BindMethod<TilePurchase>("TilePurchase.FlashRed", &TilePurchase::FlashRed);
+    engine::BindMethod<TilePurchase>("TilePurchase.UnlockInterrupt", &TilePurchase::UnlockInterrupt);
+    engine::BindMethod<EnclosurePurchase>("EnclosurePurchase.WorkerHiringTutorialStart", &EnclosurePurchase::WorkerHiringTutorialStart);
+    engine::BindMethod<WorldLabel>("WorldLabel.PopUp", &WorldLabel::PopUp);
+    engine::BindMethod<WorldLabel>("WorldLabel.PopDown", &WorldLabel::PopDown);
+    engine::BindMethod<Building>("Building.ApproachBuilding", &Building::ApproachBuilding);
+    engine::BindMethod<Building>("Building.LeaveBuilding", &Building::LeaveBuilding);
 }
 
 void RegisterEnclosures(engine::ComponentRegistry& registry) {
@@ -243,11 +221,11 @@ void RegisterEnclosures(engine::ComponentRegistry& registry) {
         .Field("workerHireTutorialEventAction", &EnclosureLevelUpUI::workerHireTutorialEventAction)
         .Field("collectionCardAction", &EnclosureLevelUpUI::collectionCardAction);
 
-    Method<Enclosure>("Enclosure.ProgressTutorial", &Enclosure::ProgressTutorial);
-    Method<Enclosure>("Enclosure.ArrayResize", &Enclosure::ArrayResize);
-    BoolMethod<Enclosure>("Enclosure.MakeDinosaursSleep", &Enclosure::MakeDinosaursSleep);
-    Method<EnclosureLevelUpUI>("EnclosureLevelUpUI.ClaimRewardButton", &EnclosureLevelUpUI::ClaimRewardButton);
-    Method<EnclosureLevelUpUI>("EnclosureLevelUpUI.TurnOff", &EnclosureLevelUpUI::TurnOff);
+    engine::BindMethod<Enclosure>("Enclosure.ProgressTutorial", &Enclosure::ProgressTutorial);
+    engine::BindMethod<Enclosure>("Enclosure.ArrayResize", &Enclosure::ArrayResize);
+    engine::BindMethod<Enclosure>("Enclosure.MakeDinosaursSleep", &Enclosure::MakeDinosaursSleep);
+    engine::BindMethod<EnclosureLevelUpUI>("EnclosureLevelUpUI.ClaimRewardButton", &EnclosureLevelUpUI::ClaimRewardButton);
+    engine::BindMethod<EnclosureLevelUpUI>("EnclosureLevelUpUI.TurnOff", &EnclosureLevelUpUI::TurnOff);
 }
 
 void RegisterVisitors(engine::ComponentRegistry& registry) {

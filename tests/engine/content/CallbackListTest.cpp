@@ -58,7 +58,7 @@ struct Lamp : Component {
     void Say(const std::string& text) { calls.push_back("say " + text); }
 };
 
-TEST(BindMethodTest, CallsTheMethodWithTheBindingsArgumentAndRefusesOtherTargets) {
+TEST(BindMethodTest, CallsTheMethodOnTheComponentOrItsObjectWithTheArgumentAndRefusesOtherTargets) {
     World world;
     BindMethod<Lamp>("Lamp.Toggle", &Lamp::Toggle);
     BindMethod<Lamp>("Lamp.TrySave", &Lamp::TrySave);
@@ -72,6 +72,7 @@ TEST(BindMethodTest, CallsTheMethodWithTheBindingsArgumentAndRefusesOtherTargets
     GameObject* plain = GameObject::Create("Plain");
     CallbackList list;
     list.bindings = {{Ref<Object>(lamp), "Lamp.Toggle", {}},
+                     {Ref<Object>(&lamp->gameObject()), "Lamp.Toggle", {}},
                      {Ref<Object>(lamp), "Lamp.TrySave", {}},
                      {Ref<Object>(lamp), "Lamp.Dim", 0.5f},
                      {Ref<Object>(lamp), "Lamp.Say", std::string("hi")},
@@ -79,8 +80,9 @@ TEST(BindMethodTest, CallsTheMethodWithTheBindingsArgumentAndRefusesOtherTargets
                      {Ref<Object>(lamp), "Lamp.Dim", std::string("bright")}};
     LogCapture capture;
     list.Invoke();
-    EXPECT_EQ(lamp->calls, (std::vector<std::string>{"toggle", "save", "dim 5", "say hi"}));
-    EXPECT_TRUE(capture.ContainsError("Bound method Lamp.Toggle failed: Lamp.Toggle needs a Lamp"));
+    EXPECT_EQ(lamp->calls, (std::vector<std::string>{"toggle", "toggle", "save", "dim 5", "say hi"}));
+    EXPECT_TRUE(capture.ContainsError("Bound method Lamp.Toggle failed: Lamp.Toggle: " + plain->DisplayName() +
+                                      " has no Lamp"));
     EXPECT_TRUE(capture.ContainsError("Bound method Lamp.Dim failed: Lamp.Dim needs an argument of its kind"));
 }
 
