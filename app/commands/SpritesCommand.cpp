@@ -7,13 +7,14 @@
 
 #include "app/CommandRegistry.h"
 #include "app/sprites/ContactSheet.h"
+#include "engine/platform/ContentFolder.h"
 #include "engine/ui/SpriteCatalog.h"
 
 namespace app {
 namespace {
 
 int Sheet(const std::string& out, const std::string& content) {
-    std::filesystem::path root = content.empty() ? std::filesystem::path(SAURPARK_SOURCE_DIR) / "content" : std::filesystem::path(content);
+    std::filesystem::path root = engine::ContentFolder::Resolve(content);
     engine::SpriteCatalog catalog;
     auto problems = catalog.Load(root);
     for (auto& p : problems) std::fprintf(stderr, "saurpark sprites: %s\n", p.Text().c_str());
@@ -39,7 +40,7 @@ const CommandRegistrar registrar{CommandDef{
         auto out = std::make_shared<std::string>();
         auto content = std::make_shared<std::string>();
         sub.add_option("--out", *out, "Folder to write sprites.png into (default: the current folder)");
-        sub.add_option("--content", *content, "Content folder (default: the source tree's content/)")->check(CLI::ExistingDirectory);
+        AddContentOption(sub, *content)->check(CLI::ExistingDirectory);
         return [out, content] { return Sheet(*out, *content); };
     },
 }};
