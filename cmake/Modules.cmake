@@ -137,7 +137,13 @@ function(saurpark_tests name)
   target_compile_definitions(${name} PRIVATE
     SAURPARK_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
     SAURPARK_BINARY_DIR="${CMAKE_BINARY_DIR}")
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+  set(labels)
+  if(name IN_LIST SAURPARK_THREADED_TESTS)
+    # Run under ThreadSanitizer by .ci/run; listed for it to build them alone.
+    set(labels LABELS threaded)
+    file(APPEND ${CMAKE_BINARY_DIR}/threaded-tests.txt "${name}\n")
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300 ${labels})
 endfunction()
 
 # saurpark_bench(NAME SOURCES ... DEPS ...) : a Google Benchmark program.

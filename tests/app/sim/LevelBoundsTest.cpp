@@ -74,8 +74,12 @@ TEST_P(LevelBoundsTest, HoldingTheStickForAMinuteEndsAtTheWallOnTheGround) {
     EXPECT_EQ(last["currentLevel"], w.level);
     // It walked all the way: it stands against the wall it was heading for.
     const json& p = last["keeper"]["position"];
-    if (std::abs(w.x) > 0.5f) EXPECT_NEAR(p[0].get<double>() * (w.x > 0 ? 1 : -1), w.limitX, 1.5);
-    if (std::abs(w.z) > 0.5f) EXPECT_NEAR(p[2].get<double>() * (w.z > 0 ? 1 : -1), w.limitZ, 1.5);
+    if (std::abs(w.x) > 0.5f) {
+        EXPECT_NEAR(p[0].get<double>() * (w.x > 0 ? 1 : -1), w.limitX, 1.5);
+    }
+    if (std::abs(w.z) > 0.5f) {
+        EXPECT_NEAR(p[2].get<double>() * (w.z > 0 ? 1 : -1), w.limitZ, 1.5);
+    }
     for (const auto& text : log.Texts(engine::LogLevel::Warning))
         EXPECT_EQ(text.find("fell out of the level"), std::string::npos) << "the walls held: " << text;
 }
