@@ -1,10 +1,10 @@
 #include "game/progression/ProgressionContent.h"
 
+#include "engine/content/BindMethod.h"
 #include "engine/content/ComponentRegistry.h"
 #include "game/progression/PassiveIncomeData.h"
 #include "game/progression/PassiveIncomeLevelManager.h"
 #include "game/progression/PassiveIncomeTimerManager.h"
-#include "game/core/BindMethod.h"
 #include "game/progression/PassiveIncomePopUp.h"
 #include "game/progression/PopUpLevel.h"
 #include "game/progression/PopUpTimerFinishedUI.h"
@@ -72,17 +72,17 @@ void RegisterUpgradeHouse(engine::ComponentRegistry& registry) {
         .Field("charmRVCash", &U::charmRVCash)
         .Field("charmingRadiusRVCash", &U::charmingRadiusRVCash)
         .Field("stackCapacityRVCash", &U::stackCapacityRVCash);
-    BindMethod<H>("UpgradeHouse.FollowerUpgradeButton", &H::FollowerUpgradeButton);
-    BindMethod<H>("UpgradeHouse.SpeedUpgradeButton", &H::SpeedUpgradeButton);
-    BindMethod<H>("UpgradeHouse.DamageUpgradeButton", &H::DamageUpgradeButton);
-    BindMethod<H>("UpgradeHouse.CharmingRadiusUpgradeButton", &H::CharmingRadiusUpgradeButton);
-    BindMethod<H>("UpgradeHouse.StackCapacityUpgradeButton", &H::StackCapacityUpgradeButton);
-    BindMethod<H>("UpgradeHouse.FollowerUpgradeRVButton", &H::FollowerUpgradeRVButton);
-    BindMethod<H>("UpgradeHouse.SpeedUpgradeRVButton", &H::SpeedUpgradeRVButton);
-    BindMethod<H>("UpgradeHouse.DamageUpgradeRVButton", &H::DamageUpgradeRVButton);
-    BindMethod<H>("UpgradeHouse.CharmingRadiusRVButton", &H::CharmingRadiusRVButton);
-    BindMethod<H>("UpgradeHouse.StackCapacityRVButton", &H::StackCapacityRVButton);
-    BindMethod<U>("UpgradeHouseUI.Close", &U::Close);
+    engine::BindMethod<H>("UpgradeHouse.FollowerUpgradeButton", &H::FollowerUpgradeButton);
+    engine::BindMethod<H>("UpgradeHouse.SpeedUpgradeButton", &H::SpeedUpgradeButton);
+    engine::BindMethod<H>("UpgradeHouse.DamageUpgradeButton", &H::DamageUpgradeButton);
+    engine::BindMethod<H>("UpgradeHouse.CharmingRadiusUpgradeButton", &H::CharmingRadiusUpgradeButton);
+    engine::BindMethod<H>("UpgradeHouse.StackCapacityUpgradeButton", &H::StackCapacityUpgradeButton);
+    engine::BindMethod<H>("UpgradeHouse.FollowerUpgradeRVButton", &H::FollowerUpgradeRVButton);
+    engine::BindMethod<H>("UpgradeHouse.SpeedUpgradeRVButton", &H::SpeedUpgradeRVButton);
+    engine::BindMethod<H>("UpgradeHouse.DamageUpgradeRVButton", &H::DamageUpgradeRVButton);
+    engine::BindMethod<H>("UpgradeHouse.CharmingRadiusRVButton", &H::CharmingRadiusRVButton);
+    engine::BindMethod<H>("UpgradeHouse.StackCapacityRVButton", &H::StackCapacityRVButton);
+    engine::BindMethod<U>("UpgradeHouseUI.Close", &U::Close);
 }
 
 }  // namespace
@@ -104,9 +104,9 @@ void RegisterProgressionContent(engine::ComponentRegistry& registry) {
         .Field("notRVButtonCash", &PopUpTimerFinishedUI::notRVButtonCash);
     registry.Component<PopUpTimerNotFinishedUI>("PopUpTimerNotFinishedUI")
         .Field("timerCountText", &PopUpTimerNotFinishedUI::timerCountText);
-    BindMethod<PopUpTimerFinishedUI>("PopUpTimerFinishedUI.RVButtonClick", &PopUpTimerFinishedUI::RVButtonClick);
-    BindMethod<PopUpTimerFinishedUI>("PopUpTimerFinishedUI.NotRVButtonClick", &PopUpTimerFinishedUI::NotRVButtonClick);
-    BindMethod<PassiveIncomePopUp>("PassiveIncomePopUp.Close", &PassiveIncomePopUp::Close);
+    engine::BindMethod<PopUpTimerFinishedUI>("PopUpTimerFinishedUI.RVButtonClick", &PopUpTimerFinishedUI::RVButtonClick);
+    engine::BindMethod<PopUpTimerFinishedUI>("PopUpTimerFinishedUI.NotRVButtonClick", &PopUpTimerFinishedUI::NotRVButtonClick);
+    engine::BindMethod<PassiveIncomePopUp>("PassiveIncomePopUp.Close", &PassiveIncomePopUp::Close);
     RegisterUpgradeHouse(registry);
 
     using C = RewardChest;

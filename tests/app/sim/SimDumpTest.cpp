@@ -79,7 +79,9 @@ TEST_F(SimDumpTest, EveryDumpReplacesTextThatIsNotUtf8) {
         while (std::getline(in, line) && c.lines) {
             ASSERT_NO_THROW(doc = json::parse(line)) << line;
         }
-        if (!c.lines) ASSERT_NO_THROW(doc = json::parse(text)) << text;
+        if (!c.lines) {
+            ASSERT_NO_THROW(doc = json::parse(text)) << text;
+        }
         json note = c.name == std::string("prefs dump") ? doc["note"] : doc["prefs"]["note"];
         EXPECT_EQ(note["value"], "A\xef\xbf\xbd" "B\xef\xbf\xbd") << "each bad sequence shows as U+FFFD";
     }
