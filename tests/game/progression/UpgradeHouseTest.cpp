@@ -2,11 +2,16 @@
 // levels and their replay on the keeper's upgrade events.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "engine/base/Log.h"
+#include "engine/content/ContentLoader.h"
 #include "engine/platform/ads/AdsManager.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
@@ -16,8 +21,10 @@
 #include "game/core/PlayerData.h"
 #include "game/core/SaveableEntity.h"
 #include "game/core/SavingLoadingManager.h"
+#include "game/player/PlayerContent.h"
 #include "game/player/PlayerMoneyManager.h"
 #include "game/player/UpgradeEvents.h"
+#include "game/progression/ProgressionContent.h"
 #include "game/progression/UpgradeHouse.h"
 #include "game/progression/UpgradeHouseUI.h"
 #include "tests/game/core/CoreFixture.h"
@@ -227,6 +234,38 @@ TEST_F(UpgradeHouseTest, TheLevelsAreCapturedWhenTheParkLevelGoes) {
     ASSERT_NE(entity, nullptr);
     auto record = engine::nrbf::FromRecord<UpgradeHouse::SaveData>(engine::nrbf::StringMap::FromValue(*entity).At("UpgradeHouse"));
     EXPECT_EQ(record.followerLevel, 1);
+}
+
+}  // namespace
+}  // namespace game::test
+
+
+namespace game::test {
+namespace {
+
+// A level priced below zero would pay the keeper for buying it: refused
+// where the content authors it.
+TEST(UpgradeHouseContentTest, ANegativeCostIsAContentError) {
+    namespace fs = std::filesystem;
+    fs::path root = fs::temp_directory_path() / ("saurpark-house-content-" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    fs::create_directories(root / "templates");
+    std::ofstream(root / "templates/House.json")
+        << R"({"name": "House", "components": [{"type": "UpgradeHouse", "speedUpgrades":)"
+           R"( {"maxLevel": 2, "upgradeInfos": [{"amount": 1, "cost": 10}, {"amount": 1, "cost": -5}]}}]})";
+    engine::ComponentRegistry registry;
+    RegisterPlayerContent(registry);
+    RegisterProgressionContent(registry);
+    engine::ContentLoader loader(root, registry);
+    try {
+        loader.LoadTemplate("templates/House.json");
+        ADD_FAILURE() << "expected a content error";
+    } catch (const engine::ContentError& e) {
+        std::string what = e.what();
+        EXPECT_NE(what.find("templates/House.json"), std::string::npos) << what;
+        EXPECT_NE(what.find("upgradeInfos"), std::string::npos) << what;
+    }
+    fs::remove_all(root);
 }
 
 }  // namespace
