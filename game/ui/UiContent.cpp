@@ -1,7 +1,9 @@
 #include "game/ui/UiContent.h"
 
 #include "engine/content/ComponentRegistry.h"
+#include "game/ui/LivePreviewInStart.h"
 #include "game/ui/LivePreviewManager.h"
+#include "game/ui/TextureHandler.h"
 #include "game/ui/TutorialMoney.h"
 #include "game/ui/UIManager.h"
 
@@ -25,6 +27,13 @@ void RegisterUiContent(engine::ComponentRegistry& registry) {
         .Field("TRPreview", &LivePreviewManager::TRPreview)
         .Field("TargetLayer", &LivePreviewManager::TargetLayer)
         .Field("targetImage", &LivePreviewManager::targetImage);
+    registry.Component<LivePreviewInStart>("LivePreviewInStart")
+        .Field("GOPreviewObject", &LivePreviewInStart::GOPreviewObject)
+        .Field("Image", &LivePreviewInStart::Image);
+    registry.Component<TextureHandler>("TextureHandler")
+        .Field("textureRenderer", &TextureHandler::textureRenderer)
+        .Field("newMat", &TextureHandler::newMat)
+        .Field("oldMat", &TextureHandler::oldMat);
 }
 
 }  // namespace game

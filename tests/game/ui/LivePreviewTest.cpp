@@ -8,8 +8,10 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Keyboard.h"
 #include "engine/ui/RectTransform.h"
 #include "game/core/PreviewRequests.h"
+#include "game/ui/LivePreviewInStart.h"
 #include "game/ui/LivePreviewManager.h"
 
 namespace game::test {
@@ -82,6 +84,24 @@ TEST_F(LivePreviewTest, APreviewWhoseImageIsGoneIsClosedByTheNextRequest) {
     manager->ShowTexture(TemplateRef(confetti.get(), "Confetti"), b);
     EXPECT_EQ(manager->renders.size(), 1u);
     EXPECT_EQ(Offsets(), std::vector<float>{0.0f});
+}
+
+TEST_F(LivePreviewTest, TheSpaceKeyPreviewsTheAuthoredObjectOnlyInTheFrameItGoesDown) {
+    auto* aid = GameObject::Create("Aid")->AddComponent<LivePreviewInStart>();
+    aid->GOPreviewObject = TemplateRef(confetti.get(), "Confetti");
+    aid->Image = Image("Shown");
+    world.Step(0.02f);
+    EXPECT_TRUE(manager->renders.empty());
+    Keyboard::Press(Key::Space);
+    world.Step(0.02f);
+    Keyboard::EndFrame();
+    ASSERT_EQ(manager->renders.size(), 1u);
+    EXPECT_EQ(manager->renders.front().RequestedBy.Get(), aid->Image.Get());
+    EXPECT_EQ(aid->Image->texture.Get(), manager->renders.front().ReleatedTexture.get());
+    GameObject* rigShown = manager->renders.front().PreviewArea.Get();
+    world.Step(0.02f);  // the key is still held: the rig is not replaced
+    ASSERT_EQ(manager->renders.size(), 1u);
+    EXPECT_EQ(manager->renders.front().PreviewArea.Get(), rigShown);
 }
 
 }  // namespace
