@@ -1,5 +1,8 @@
 #include "engine/platform/IntervalTimer.h"
 
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <filesystem>
 #include <chrono>
@@ -254,20 +257,19 @@ TEST(IntervalTimerRealClock, StartStopChurnWhileElapsing) {
     SUCCEED() << elapsed.load() << " elapses";
 }
 
-// The threads of this process, to see the timer worker come and go.
-size_t ThreadCount() {
-    size_t n = 0;
-    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/task")) ++n;
-    return n;
-}
+// Whether a thread of this process is still running, by its kernel id. The
+// test follows the worker itself rather than counting the process's threads:
+// sanitizer runtimes start threads of their own at any moment.
+bool ThreadAlive(pid_t tid) { return std::filesystem::exists("/proc/self/task/" + std::to_string(tid)); }
 
 TEST(IntervalTimerRealClock, AHandlerReleasingTheLastTimerEndsTheWorkerCleanly) {
     WallClock::UseReal();
     ASSERT_EQ(WallClock::Scheduler(false), nullptr) << "another timer is still alive";
-    const size_t before = ThreadCount();
+    std::atomic<pid_t> worker{0};
     std::promise<void> released, resume;
     auto timer = std::make_unique<IntervalTimer>(1, false);
     timer->AddElapsedHandler([&](const DateTime&) {
+        worker = static_cast<pid_t>(syscall(SYS_gettid));
         timer.reset();  // the only timer: its scheduler goes with it
         released.set_value();
         resume.get_future().wait();
@@ -283,8 +285,9 @@ TEST(IntervalTimerRealClock, AHandlerReleasingTheLastTimerEndsTheWorkerCleanly) 
     resume.set_value();
     // The old worker must leave without touching the scheduler it lost.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (ThreadCount() > before && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
-    EXPECT_EQ(ThreadCount(), before);
+    ASSERT_NE(worker.load(), 0);
+    while (ThreadAlive(worker) && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
+    EXPECT_FALSE(ThreadAlive(worker)) << "the old worker is still running";
 }
 
 }  // namespace
