@@ -109,6 +109,9 @@ void Walk(const engine::GameObject& object, glm::vec2 screen, const engine::Spri
             if (!c->enabled()) continue;
             UiDraw d;
             if (const auto* image = dynamic_cast<const engine::Image*>(c.get())) {
+                // A live preview's texture is not drawn here yet; a plain quad in
+                // its place would cover the screen.
+                if (image->texture) continue;
                 Place(*rect, screen, d);
                 FromImage(*image, *rect, sprites, d);
             } else if (const auto* text = dynamic_cast<const engine::Text*>(c.get())) {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "app/desktop/CanvasCollector.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -62,6 +63,9 @@ TEST_F(DesktopCanvas, ImagesAndTextsInDrawingOrderWithYFromTheTop) {
     text->fontSize = 20;
     text->alignment = engine::TextAlignment::TopRight;
     Box("Hidden", {0, 0}, {10, 10})->AddComponent<engine::Image>()->gameObject().SetActive(false);
+    // A live preview's image is left out rather than covered by a plain quad.
+    engine::RenderTexture preview;
+    Box("Preview", {0, 0}, {400, 300})->AddComponent<engine::Image>()->texture = &preview;
 
     auto items = Collect();
     ASSERT_EQ(items.size(), 2u);

@@ -72,6 +72,9 @@ TEST_F(FoodSimTest, CarryMeatToWakeThePenThenTwoWorkersKeepItStocked) {
     EXPECT_EQ(hired["workers"].size(), 1u);
     EXPECT_EQ(hired["feederUpgrades"]["rows"][0]["visible"], "rv") << "the next hire costs more than is left";
     EXPECT_EQ(hired["feederUpgrades"]["rows"][0]["label"], "60");
+    // Each upgrade's confetti replaced the one before, so one rig is left, at the start.
+    EXPECT_EQ(hired["previews"]["count"], 1);
+    EXPECT_EQ(hired["previews"]["offsets"][0], 0.0);
 
     json fed = Read("fed.json");
     EXPECT_GT(Pen(fed)["count"].get<int>(), 0);
