@@ -72,6 +72,9 @@ std::vector<InputAction> InputTranslator::Translate(const SDL_Event& e) {
                 case SDLK_ESCAPE:
                     if (down && !e.key.repeat) out.push_back({K::TogglePause});
                     break;
+                case SDLK_SPACE:
+                    if (down && !e.key.repeat) out.push_back({K::SpaceDown});
+                    break;
                 default: break;
             }
             break;

@@ -15,7 +15,7 @@ union SDL_Event;
 namespace app::desktop {
 
 struct InputAction {
-    enum class Kind { PointerDown, PointerDrag, PointerUp, TogglePause, Minimised, Restored, FocusLost, FocusGained,
+    enum class Kind { PointerDown, PointerDrag, PointerUp, TogglePause, SpaceDown, Minimised, Restored, FocusLost, FocusGained,
                       Quit, Resized, ControllerAdded, ControllerRemoved };
     Kind kind;
     int pointer = 0;          // kMousePointer, or fingers from kFirstFinger up

@@ -22,6 +22,7 @@
 #include "engine/render/Screen.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/FloatingJoystick.h"
+#include "engine/ui/Keyboard.h"
 #include "engine/ui/SpriteCatalog.h"
 
 namespace app::desktop {
@@ -110,6 +111,7 @@ void PlayLoop::Handle(const InputAction& a) {
     switch (a.kind) {
         case K::Quit: quit_ = true; break;
         case K::TogglePause: SetPaused(!paused_); break;
+        case K::SpaceDown: engine::Keyboard::Press(engine::Key::Space); break;
         case K::Minimised:
             if (!minimised_ && !paused_) host_->Pause();
             minimised_ = true;
@@ -209,6 +211,7 @@ int PlayLoop::Run() {
         if (!paused_ && !minimised_) {
             SteerWithKeys();
             host_->Step(dt);
+            engine::Keyboard::EndFrame();  // a press is seen in one frame only
             if (!host_->sceneFailure().empty()) {
                 std::fprintf(stderr, "saurpark play: %s\n", host_->sceneFailure().c_str());
                 return 1;

@@ -126,6 +126,9 @@ TEST(DesktopInput, EscapeWindowAndQuitEvents) {
     InputTranslator in;
     EXPECT_EQ(in.Translate(Key(SDL_KEYDOWN, SDLK_ESCAPE))[0].kind, K::TogglePause);
     EXPECT_TRUE(in.Translate(Key(SDL_KEYDOWN, SDLK_ESCAPE, true)).empty()) << "a held key pauses once";
+    EXPECT_EQ(in.Translate(Key(SDL_KEYDOWN, SDLK_SPACE))[0].kind, K::SpaceDown);
+    EXPECT_TRUE(in.Translate(Key(SDL_KEYDOWN, SDLK_SPACE, true)).empty()) << "a held space goes down once";
+    EXPECT_TRUE(in.Translate(Key(SDL_KEYUP, SDLK_SPACE)).empty());
     struct Case {
         Uint8 event;
         K kind;
