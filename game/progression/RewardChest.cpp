@@ -24,7 +24,8 @@ std::vector<RewardChest*>& Chests() {
     static std::vector<RewardChest*> chests;
     return chests;
 }
-void Report() {
+// Publishes every chest of the level under "chests" in the state dump.
+void PublishChests() {
     engine::StateReport::Set("chests", [] {
         nlohmann::json all = nlohmann::json::array();
         for (RewardChest* c : Chests()) all.push_back(c->Report());
@@ -52,7 +53,7 @@ void RewardChest::Awake() {
     if (!timer) timer = timers.size() > 0 ? timers[0] : gameObject().AddComponent<Timer>();
     if (!respawnTimer) respawnTimer = timers.size() > 1 ? timers[1] : gameObject().AddComponent<Timer>();
     Chests().push_back(this);
-    Report();
+    PublishChests();
 }
 
 void RewardChest::Start() {

@@ -46,6 +46,9 @@ TEST_F(PassiveIncomeSimTest, CollectAfterHalfAnHourThenARestartTwentyMinutesLate
     ASSERT_EQ(first["passiveIncome"]["timers"].size(), 2u) << first["passiveIncome"];
     EXPECT_GT(first["passiveIncome"]["timers"][0]["secondsLeft"].get<double>(), 1790.0) << first["passiveIncome"] << first["time"];
     EXPECT_EQ(first["passiveIncome"]["incomeData"]["0"], 900.0) << "the first park's base pays 900 a period";
+    // The first park's three chests are published from its first frames.
+    ASSERT_TRUE(first.contains("chests"));
+    EXPECT_EQ(first["chests"].size(), 3u) << first["chests"];
 
     // Second start, 5 minutes later: the period finishes half an hour in and is collected.
     const auto t1 = t0.AddSeconds(300);

@@ -137,7 +137,7 @@ TEST_F(RewardChestTest, OneTimeAndStopAfterVideoChestsAreGoneForGoodAlsoAfterARe
     world = std::make_unique<engine::World>();
     engine::AdsManager::DestroyInstance();
     Boot();
-    saves->stateFile = {};
+    saves->stateFile = engine::nrbf::StringMap();
     RewardChest* stop = Chest({.respawnable = true, .stopAfterVideo = true});
     stop->OnTriggerEnter(*keeper);
     stop->RVButtonClick();
