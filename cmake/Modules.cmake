@@ -143,7 +143,7 @@ function(saurpark_tests name)
     set(labels LABELS threaded)
     file(APPEND ${CMAKE_BINARY_DIR}/threaded-tests.txt "${name}\n")
   endif()
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300 ${labels})
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT ${SAURPARK_TEST_TIMEOUT} ${labels})
 endfunction()
 
 # saurpark_bench(NAME SOURCES ... DEPS ...) : a Google Benchmark program.

@@ -139,7 +139,9 @@ TEST(ContentCheckCommandTest, ARunWhoseSceneFailsToLoadExitsOne) {
         EXPECT_NE(out.find(c.message), std::string::npos) << out;
         if (!display) continue;
         auto [playCode, playOut] = testsupport::RunCommand(
-            "SDL_AUDIODRIVER=dummy " + testsupport::XvfbRun("640x480x24") + exe.string() +
+            "SDL_AUDIODRIVER=dummy " + testsupport::XvfbRun("640x480x24") +
+            // Under AddressSanitizer the GL and D-Bus libraries' own leaks would fail the exit code checked here.
+            "env ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 " + exe.string() +
             " play --no-sound --seconds 8 --width 270 --height 480 --content '" + content.dir().string() + "' --data-dir '" +
             data.string() + "' 2>&1");
         EXPECT_EQ(playCode, 1) << playOut;
