@@ -5,25 +5,15 @@
 // icon and never charms them.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cmath>
-#include <filesystem>
-#include <fstream>
-#include <regex>
-#include <sstream>
 
-#include "app/sim/SimDriver.h"
+#include "support/SimRun.h"
 
-namespace fs = std::filesystem;
 using nlohmann::json;
 
 namespace {
 
-const json* Dino(const json& state, const std::string& name) {
-    for (const auto& d : state["dinosaurs"])
-        if (d["name"] == name) return &d;
-    return nullptr;
-}
+const json* Dino(const json& state, const std::string& name) { return testsupport::Named(state["dinosaurs"], name); }
 
 double Flat(const json& a, const json& b) {
     return std::hypot(a[0].get<double>() - b[0].get<double>(), a[2].get<double>() - b[2].get<double>());
@@ -31,48 +21,24 @@ double Flat(const json& a, const json& b) {
 
 class CharmSimTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        data = fs::path(SAURPARK_BINARY_DIR) / "test-data" / "charm-sim" /
-               ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        fs::remove_all(data);
-        fs::create_directories(data);
-    }
-    void TearDown() override {
-        if (!HasFailure()) fs::remove_all(data);
-    }
-    std::string Script() const {
-        std::ifstream in(fs::path(SAURPARK_SOURCE_DIR) / "tests/game/player/sim/charm_tame_follow.jsonl");
-        std::stringstream ss;
-        ss << in.rdbuf();
-        return std::regex_replace(ss.str(), std::regex("\"file\": \"([a-z]+\\.json)\""),
-                                  "\"file\": \"" + data.string() + "/$1\"");
-    }
     // A fresh start in this test's data folder, dumping to end.json.
     app::SimOptions Options(double seconds) const {
-        app::SimOptions o;
-        o.host.dataDir = data.string();
-        o.host.seed = 1;
-        o.host.clockStart = engine::DateTime::FromCivil(2026, 1, 1, 12, 0, 0, engine::DateTimeKind::Utc);
-        o.seconds = seconds;
-        o.dump = data / "end.json";
+        app::SimOptions o = sim.Options(seconds);
+        o.dump = sim / "end.json";
         return o;
     }
-    json Read(const std::string& file) const {
-        std::ifstream in(data / file);
-        return json::parse(in);
-    }
-    fs::path data;
+    testsupport::SimRun sim{"charm-sim"};
 };
 
 TEST_F(CharmSimTest, AStegosaurusIsTamedAfterFiveHitsAndFollowsWhileTriceratopsGetTheNoCageIcon) {
     app::SimOptions o = Options(63.0);
-    o.trace = data / "trace.jsonl";
-    app::SimDriver(o, app::SimScript::Parse(Script(), "inline")).Run();
-    json end = Read("end.json");
+    o.trace = sim / "trace.jsonl";
+    testsupport::Play(o, sim.Script("tests/game/player/sim/charm_tame_follow.jsonl"));
+    json end = sim.Read("end.json");
     EXPECT_TRUE(end["log"].empty()) << end["log"];
 
     // Before the pen the keeper could charm nothing; buying it opened the species.
-    json pen = Read("pen.json");
+    json pen = sim.Read("pen.json");
     EXPECT_EQ(pen["enclosureData"], json::parse(R"([{"type": "Stegosaurus", "isPurchased": true},
         {"type": "Triceratops", "isPurchased": false}, {"type": "TRex", "isPurchased": false}])"));
     EXPECT_EQ(pen["team"], json::parse(R"({"count": 0, "max": 3, "full": false, "followers": []})"));
@@ -90,7 +56,7 @@ TEST_F(CharmSimTest, AStegosaurusIsTamedAfterFiveHitsAndFollowsWhileTriceratopsG
     for (size_t i = 1; i < hits.size(); ++i) EXPECT_NEAR(hits[i] - hits[i - 1], 0.5, 0.05);
     EXPECT_NEAR(tamedAt, hits.back(), 1e-6);
 
-    json tamed = Read("tamed.json");
+    json tamed = sim.Read("tamed.json");
     const json* stego = Dino(tamed, "Stego1");
     ASSERT_NE(stego, nullptr);
     EXPECT_EQ((*stego)["layer"], 13);
@@ -101,11 +67,8 @@ TEST_F(CharmSimTest, AStegosaurusIsTamedAfterFiveHitsAndFollowsWhileTriceratopsG
 
     // Every second of the run: the Triceratops were looked at with the no-cage
     // icon and never took any charm.
-    std::ifstream trace(o.trace);
-    std::string line;
     bool noCageShown = false;
-    while (std::getline(trace, line)) {
-        json state = json::parse(line);
+    for (const json& state : testsupport::Trace(o.trace)) {
         if (!state["dinosaurs"].is_array()) continue;
         for (const char* name : {"Trike1", "Trike2"}) {
             const json* trike = Dino(state, name);
@@ -118,7 +81,7 @@ TEST_F(CharmSimTest, AStegosaurusIsTamedAfterFiveHitsAndFollowsWhileTriceratopsG
     EXPECT_TRUE(noCageShown) << "the keeper looked at a Triceratops and showed it has no pen";
 
     // 30 m of riding later the follower is right behind the keeper.
-    json walked = Read("walked.json");
+    json walked = sim.Read("walked.json");
     const json& keeperAt = walked["keeper"]["position"];
     EXPECT_GT(Flat(keeperAt, tamed["keeper"]["position"]), 20.0) << "the keeper rode more than 20 m";
     const json* follower = Dino(walked, "Stego1");
@@ -132,15 +95,15 @@ TEST_F(CharmSimTest, AStegosaurusIsTamedAfterFiveHitsAndFollowsWhileTriceratopsG
 TEST_F(CharmSimTest, TheTeamCounterAndItsFullBadgeFollowTheTeam) {
     app::SimOptions o = Options(9.0);
     const std::string script =
-        "{\"at\": 4.5, \"do\": \"tap\", \"target\": \"GameUI/StartPress\"}\n"
-        "{\"at\": 5.5, \"do\": \"dump\", \"file\": \"" + (data / "none.json").string() + "\"}\n"
+        "{\"at\": 4.5, \"do\": \"tap\", \"target\": \"GameUI/StartPress\"}\n" +
+        sim.Dump(5.5, "none.json") +
         "{\"at\": 6, \"do\": \"charm\", \"object\": \"Raptor1\", \"amount\": 100}\n"
-        "{\"at\": 6.5, \"do\": \"charm\", \"object\": \"Raptor2\", \"amount\": 100}\n"
-        "{\"at\": 7, \"do\": \"dump\", \"file\": \"" + (data / "two.json").string() + "\"}\n"
+        "{\"at\": 6.5, \"do\": \"charm\", \"object\": \"Raptor2\", \"amount\": 100}\n" +
+        sim.Dump(7, "two.json") +
         "{\"at\": 7, \"do\": \"charm\", \"object\": \"Compy1\", \"amount\": 100}\n";
-    app::SimDriver(o, app::SimScript::Parse(script, "inline")).Run();
+    testsupport::Play(o, script);
     auto shown = [](const json& state, const std::string& path) { return state["sprites"]["shown"].contains(path); };
-    json none = Read("none.json"), two = Read("two.json"), end = Read("end.json");
+    json none = sim.Read("none.json"), two = sim.Read("two.json"), end = sim.Read("end.json");
     EXPECT_TRUE(end["log"].empty()) << end["log"];
     EXPECT_EQ(none["team"]["count"], 0);
     EXPECT_FALSE(shown(none, "GameUI/Team/Full"));

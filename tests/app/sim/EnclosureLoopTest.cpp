@@ -4,52 +4,26 @@
 // visitors come and pay, collect the coins and buy the next spot with them.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <set>
 #include <string>
 
-#include "app/sim/SimDriver.h"
 #include "engine/base/Log.h"
+#include "support/SimRun.h"
 
-namespace fs = std::filesystem;
 using nlohmann::json;
 
 namespace {
 
-const json* Named(const json& list, const std::string& name) {
-    for (const auto& d : list)
-        if (d.contains("name") && d["name"] == name) return &d;
-    return nullptr;
-}
+using testsupport::Named;
 
 class EnclosureLoopTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        data = fs::path(SAURPARK_BINARY_DIR) / "test-data" / "enclosure-loop";
-        fs::remove_all(data);
-        fs::create_directories(data);
-    }
-    void TearDown() override {
-        if (!HasFailure()) fs::remove_all(data);
-    }
-    json Read(const std::string& file) const {
-        std::ifstream in(data / file);
-        return json::parse(in);
-    }
-    std::string Dump(double at, const std::string& file) const {
-        return "{\"at\":" + std::to_string(at) + ",\"do\":\"dump\",\"file\":\"" + (data / file).string() + "\"}\n";
-    }
-    fs::path data;
+    testsupport::SimRun sim{"enclosure-loop"};
 };
 
 TEST_F(EnclosureLoopTest, CharmDeliverEarnAndBuyTheNextSpot) {
-    app::SimOptions o;
-    o.host.dataDir = data.string();
-    o.host.seed = 1;
-    o.host.clockStart = engine::DateTime::FromCivil(2026, 1, 1, 12, 0, 0, engine::DateTimeKind::Utc);
-    o.seconds = 138.0;
-    o.trace = data / "trace.jsonl";
+    app::SimOptions o = sim.Options(138.0);
+    o.trace = sim / "trace.jsonl";
     // The loading screen hands over after about 3.5 s; buying the Stegosaurus
     // pen flies the camera to the plaza's spot, which holds the keeper a while.
     const std::string script =
@@ -61,19 +35,19 @@ TEST_F(EnclosureLoopTest, CharmDeliverEarnAndBuyTheNextSpot) {
         "{\"at\":13,\"do\":\"walk-to\",\"object\":\"EntranceWalkSpot\",\"within\":0.3}\n"
         "{\"at\":18,\"do\":\"walk-to\",\"object\":\"WestGardenSpot\",\"within\":0.3}\n"
         "{\"at\":23,\"do\":\"walk-to\",\"object\":\"StegosaurusPenSpot\",\"within\":0.3}\n" +
-        Dump(35, "bought.json") +
+        sim.Dump(35, "bought.json") +
         // Toward the herd, stopping short of alarming it, and charm its
         // Stegosaurus to the full; then the one strayed to the red cliffs.
         "{\"at\":36,\"do\":\"walk-to\",\"object\":\"HornedMeadow\",\"within\":14}\n"
         "{\"at\":44,\"do\":\"charm\",\"object\":\"Stego1\",\"amount\":100}\n"
         "{\"at\":46,\"do\":\"walk-to\",\"object\":\"RedCliffs\",\"within\":14}\n"
         "{\"at\":58,\"do\":\"charm\",\"object\":\"Stego2\",\"amount\":100}\n" +
-        Dump(59, "tamed.json") +
-        "{\"at\":62,\"do\":\"walk-to\",\"object\":\"PenEntry\",\"within\":0.5}\n" + Dump(104, "delivered.json") +
+        sim.Dump(59, "tamed.json") +
+        "{\"at\":62,\"do\":\"walk-to\",\"object\":\"PenEntry\",\"within\":0.5}\n" + sim.Dump(104, "delivered.json") +
         // The pen's greeting ("OK") is still open; the level-up panel waits behind it.
         "{\"at\":104,\"do\":\"tap\",\"target\":\"GameUI/LevelUpLayer/LevelUpPanel/Claim\"}\n"
         "{\"at\":106,\"do\":\"tap\",\"target\":\"GameUI/LevelUpLayer/LevelUpPanel/Claim\"}\n" +
-        Dump(112, "claimed.json") +
+        sim.Dump(112, "claimed.json") +
         "{\"at\":112,\"do\":\"walk-to\",\"object\":\"Pile\",\"within\":0.3}\n"
         // Across the pile's rows, which step back from its origin.
         "{\"at\":116,\"do\":\"joystick\",\"x\":0.4,\"z\":-0.4}\n"
@@ -81,20 +55,20 @@ TEST_F(EnclosureLoopTest, CharmDeliverEarnAndBuyTheNextSpot) {
         "{\"at\":117.2,\"do\":\"joystick\",\"x\":0.4,\"z\":-0.4}\n"
         "{\"at\":117.8,\"do\":\"joystick\",\"x\":0,\"z\":0}\n"
         "{\"at\":120,\"do\":\"walk-to\",\"object\":\"PlazaSpot\",\"within\":0.3}\n" +
-        Dump(137, "next.json");
+        sim.Dump(137, "next.json");
     engine::LogCapture log;
-    app::SimDriver(o, app::SimScript::Parse(script, "inline")).Run();
+    testsupport::Play(o, script);
 
-    json bought = Read("bought.json");
+    json bought = sim.Read("bought.json");
     ASSERT_EQ(bought["enclosures"].size(), 1u) << "only the bought pen is in the park";
     EXPECT_EQ(bought["enclosures"][0]["name"], "StegosaurusPen");
     EXPECT_EQ(bought["enclosures"][0]["label"], "Level 1");
     const int cashBefore = bought["cash"].get<int>();
 
-    json tamed = Read("tamed.json");
+    json tamed = sim.Read("tamed.json");
     EXPECT_EQ(tamed["team"]["count"], 2);
 
-    json delivered = Read("delivered.json");
+    json delivered = sim.Read("delivered.json");
     const json& pen = delivered["enclosures"][0];
     EXPECT_EQ(pen["caughtCount"], 2);
     EXPECT_EQ(pen["level"], 1) << "the second landing reached the first threshold";
@@ -110,18 +84,15 @@ TEST_F(EnclosureLoopTest, CharmDeliverEarnAndBuyTheNextSpot) {
         EXPECT_TRUE(state == "WanderInCage" || state == "IdleState" || state == "SleepState") << name << " " << state;
     }
 
-    json claimed = Read("claimed.json");
+    json claimed = sim.Read("claimed.json");
     EXPECT_EQ(claimed["cash"].get<int>(), cashBefore + 100) << "the level-up bonus, paid once";
     EXPECT_EQ(claimed["prefs"]["TUTORIAL_VISITOR_LEAVED"]["value"], 1) << "the first visitor has left";
     const int pile = claimed["enclosures"][0]["pile"]["count"].get<int>();
     EXPECT_GE(pile, 24) << "at least two visitors paid 12 coins each";
 
     // Along the way: the dinosaurs jumped in, visitors watched.
-    std::ifstream trace(o.trace);
-    std::string line;
     std::set<std::string> dinoStates, visitorStates;
-    while (std::getline(trace, line)) {
-        json s = json::parse(line);
+    for (const json& s : testsupport::Trace(o.trace)) {
         if (s["dinosaurs"].is_array())
             for (const char* name : {"Stego1", "Stego2"})
                 if (const json* d = Named(s["dinosaurs"], name)) dinoStates.insert((*d)["state"].get<std::string>());
@@ -132,7 +103,7 @@ TEST_F(EnclosureLoopTest, CharmDeliverEarnAndBuyTheNextSpot) {
     EXPECT_TRUE(dinoStates.count("WanderInCage"));
     for (const char* s : {"GoToEnclosure", "None", "GoingToExit"}) EXPECT_TRUE(visitorStates.count(s)) << s;
 
-    json next = Read("next.json");
+    json next = sim.Read("next.json");
     const json* plaza = Named(next["purchases"], "PlazaSpot");
     ASSERT_NE(plaza, nullptr);
     EXPECT_TRUE((*plaza)["isPurchased"]) << "bought with the visitors' coins";

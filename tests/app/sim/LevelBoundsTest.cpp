@@ -3,15 +3,13 @@
 // and in both parks.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
+#include <cmath>
 #include <string>
 
-#include "app/sim/SimDriver.h"
 #include "engine/base/Log.h"
 #include "engine/platform/Preferences.h"
+#include "support/SimRun.h"
 
-namespace fs = std::filesystem;
 using nlohmann::json;
 
 namespace {
@@ -26,42 +24,29 @@ void PrintTo(const Walk& w, std::ostream* os) { *os << w.name; }
 
 class LevelBoundsTest : public ::testing::TestWithParam<Walk> {
 protected:
-    void SetUp() override {
-        data = fs::path(SAURPARK_BINARY_DIR) / "test-data" / "level-bounds" / GetParam().name;
-        fs::remove_all(data);
-        fs::create_directories(data);
-    }
-    void TearDown() override { fs::remove_all(data); }
-    fs::path data;
+    testsupport::SimRun sim{"level-bounds"};
 };
 
 TEST_P(LevelBoundsTest, HoldingTheStickForAMinuteEndsAtTheWallOnTheGround) {
     const Walk& w = GetParam();
     if (w.level != 0) {
         // A player who has reached that park before.
-        engine::Preferences::Open(data / engine::Preferences::FileName);
+        engine::Preferences::Open(sim / engine::Preferences::FileName);
         engine::Preferences::SetInt("FIRST_TIME_OPENING", 0);
         engine::Preferences::SetInt("CurrentLevel", w.level);
         engine::Preferences::Close();
     }
-    app::SimOptions o;
-    o.host.dataDir = data.string();
-    o.host.seed = 1;
-    o.host.clockStart = engine::DateTime::FromCivil(2026, 1, 1, 12, 0, 0, engine::DateTimeKind::Utc);
-    o.seconds = 66.0;
-    o.trace = data / "trace.jsonl";
+    app::SimOptions o = sim.Options(66.0);
+    o.trace = sim / "trace.jsonl";
     const std::string script = "{\"at\":4.5,\"do\":\"tap\",\"target\":\"GameUI/StartPress\"}\n"
                                "{\"at\":5,\"do\":\"joystick\",\"x\":" + std::to_string(w.x) +
                                ",\"z\":" + std::to_string(w.z) + "}\n";
     engine::LogCapture log;
-    app::SimDriver(o, app::SimScript::Parse(script, "inline")).Run();
+    testsupport::Play(o, script);
 
-    std::ifstream trace(o.trace);
-    std::string line;
     json last;
     int seconds = 0;
-    while (std::getline(trace, line)) {
-        json state = json::parse(line);
+    for (const json& state : testsupport::Trace(o.trace)) {
         if (!state["keeper"].is_object()) continue;
         const json& p = state["keeper"]["position"];
         ASSERT_GT(p[1].get<double>(), 0.0) << "the keeper is above the ground at " << state["time"];

@@ -3,52 +3,31 @@
 // and the steering stick; the dump's "sprites" section names what is shown.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
+#include "support/SimRun.h"
 
-#include "app/sim/SimDriver.h"
-
-namespace fs = std::filesystem;
 using nlohmann::json;
 
 namespace {
 
-json Load(const fs::path& file) {
-    std::ifstream in(file);
-    return json::parse(in);
-}
-
 TEST(LookSimTest, ThePlayerSeesTheSpritesAndTheSoundSwitchTurnsOff) {
-    fs::path data = fs::path(SAURPARK_BINARY_DIR) / "test-data" / "look-sim";
-    fs::remove_all(data);
-    fs::create_directories(data);
-    app::SimOptions o;
-    o.host.dataDir = data.string();
-    o.host.seed = 1;
-    o.host.clockStart = engine::DateTime::FromCivil(2026, 1, 1, 12, 0, 0, engine::DateTimeKind::Utc);
-    o.seconds = 7.0;
-    o.dump = data / "end.json";
-    const std::string loading = (data / "loading.json").string(), park = (data / "park.json").string();
-    app::SimDriver driver(o, app::SimScript::Parse("{\"at\":0.5,\"do\":\"dump\",\"file\":\"" + loading + "\"}\n"
-                                                   "{\"at\":4.5,\"do\":\"dump\",\"file\":\"" + park + "\"}\n"
-                                                   "{\"at\":4.6,\"do\":\"tap\",\"target\":\"SettingsUI/SettingsPanel/SoundButton\"}\n"
-                                                   "{\"at\":5,\"do\":\"tap\",\"target\":\"GameUI/StartPress\"}\n"
-                                                   "{\"at\":5.5,\"do\":\"joystick\",\"x\":1,\"z\":0}\n",
-                                                   "inline"));
-    driver.Run();
+    testsupport::SimRun sim("look-sim");
+    json end = sim.PlayToDump(sim.Options(7.0),
+                              sim.Dump(0.5, "loading.json") + sim.Dump(4.5, "park.json") +
+                                  "{\"at\":4.6,\"do\":\"tap\",\"target\":\"SettingsUI/SettingsPanel/SoundButton\"}\n"
+                                  "{\"at\":5,\"do\":\"tap\",\"target\":\"GameUI/StartPress\"}\n"
+                                  "{\"at\":5.5,\"do\":\"joystick\",\"x\":1,\"z\":0}\n");
 
-    json first = Load(loading)["sprites"];
+    json first = sim.Read("loading.json")["sprites"];
     ASSERT_TRUE(first.is_object()) << first.dump();
     EXPECT_GE(first["count"].get<int>(), 61) << "the whole set is known";
     EXPECT_EQ(first["shown"]["LoadMenu/ProgressBar/Fill"]["sprite"], "healthbar_fill");
     EXPECT_EQ(first["shown"]["LoadMenu/Logo"]["size"], json::array({128.0, 128.0}));
 
-    json before = Load(park)["sprites"]["shown"];
+    json before = sim.Read("park.json")["sprites"]["shown"];
     EXPECT_EQ(before["SettingsUI/SettingsPanel/SoundButton/Switch"]["sprite"], "toggle_on");
     EXPECT_EQ(before["GameUI/Cash/Coin"]["sprite"], "coin");
     EXPECT_FALSE(before.contains("GameUI/JoystickCanvas/Joystick/Background")) << "no stick before play starts";
 
-    json end = Load(o.dump);
     json after = end["sprites"]["shown"];
     EXPECT_EQ(after["SettingsUI/SettingsPanel/SoundButton/Switch"]["sprite"], "toggle_off");
     EXPECT_EQ(after["SettingsUI/SettingsPanel/VibrateButton/Switch"]["sprite"], "toggle_on");
@@ -56,7 +35,6 @@ TEST(LookSimTest, ThePlayerSeesTheSpritesAndTheSoundSwitchTurnsOff) {
     EXPECT_EQ(after["GameUI/JoystickCanvas/Joystick/Background/Handle"]["size"], json::array({128.0, 128.0}));
     for (auto& [path, shown] : after.items()) EXPECT_FALSE(shown["size"].is_null()) << path << " names a sprite no file provides";
     EXPECT_TRUE(end["log"].empty()) << end["log"].dump();
-    fs::remove_all(data);
 }
 
 }  // namespace

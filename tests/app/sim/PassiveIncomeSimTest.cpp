@@ -4,43 +4,28 @@
 // 10 minutes left.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
+#include <string>
 
-#include "app/sim/SimDriver.h"
+#include "support/SimRun.h"
 
-namespace fs = std::filesystem;
 using nlohmann::json;
 
 namespace {
 
 class PassiveIncomeSimTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        data = fs::path(SAURPARK_BINARY_DIR) / "test-data" / "passive-income-sim";
-        fs::remove_all(data);
-        fs::create_directories(data);
-    }
-    void TearDown() override {
-        if (!HasFailure()) fs::remove_all(data);
-    }
     json Run(engine::DateTime start, double seconds, const std::string& script) {
-        app::SimOptions o;
-        o.host.dataDir = data.string();
-        o.host.seed = 1;
+        app::SimOptions o = sim.Options(seconds);
         o.host.clockStart = start;
-        o.seconds = seconds;
-        const std::string last = R"({"at":)" + std::to_string(seconds - 0.25) + R"(,"do":"dump","file":")" + File("end.json") + R"("})";
-        app::SimDriver(o, app::SimScript::Parse(script.empty() ? last : script + "\n" + last, "inline")).Run();
-        std::ifstream in(data / "end.json");
-        return json::parse(in);
+        const std::string last = sim.Dump(seconds - 0.25, "end.json");
+        testsupport::Play(o, script.empty() ? last : script + "\n" + last);
+        return sim.Read("end.json");
     }
-    std::string File(const std::string& name) const { return (data / name).string(); }
-    fs::path data;
+    testsupport::SimRun sim{"passive-income-sim"};
 };
 
 TEST_F(PassiveIncomeSimTest, CollectAfterHalfAnHourThenARestartTwentyMinutesLaterFindsTenMinutesLeft) {
-    const auto t0 = engine::DateTime::FromCivil(2026, 1, 1, 12, 0, 0, engine::DateTimeKind::Utc);
+    const auto t0 = testsupport::SimClockStart();
     // First start: the home page tutorial counts as done, so the next start greets with the pop-up.
     json first = Run(t0, 6.0, R"({"at":0.5,"do":"pref","key":"IS_HOMEPAGE_TUTORIAL_FINISHED","int":1})");
     ASSERT_EQ(first["passiveIncome"]["timers"].size(), 2u) << first["passiveIncome"];
@@ -55,10 +40,9 @@ TEST_F(PassiveIncomeSimTest, CollectAfterHalfAnHourThenARestartTwentyMinutesLate
     const int cashBefore = first["cash"];
     json second = Run(t1, 11.0,
                       std::string(R"({"at":5,"do":"clock","advance":1800})") + "\n" +
-                          R"({"at":6,"do":"dump","file":")" + File("finished.json") + R"("})" + "\n" +
+                          R"({"at":6,"do":"dump","file":")" + sim.File("finished.json") + R"("})" + "\n" +
                           R"({"at":9,"do":"tap","target":"GameUI/IncomePopUp/Rows/Level0/Collect/Plain"})");
-    std::ifstream in(data / "finished.json");
-    json finished = json::parse(in);
+    json finished = sim.Read("finished.json");
     EXPECT_TRUE(finished["passiveIncome"]["timers"][0]["finished"]);
     EXPECT_EQ(second["cash"].get<int>(), cashBefore + 300) << "a third of 900, credited when granted";
     EXPECT_FALSE(second["passiveIncome"]["timers"][0]["finished"]);

@@ -5,15 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <fstream>
-#include <regex>
-#include <sstream>
+#include <functional>
+#include <map>
 
-#include "app/sim/SimDriver.h"
 #include "engine/serial/NrbfReader.h"
 #include "engine/serial/RecordCodec.h"
 #include "engine/serial/StringMap.h"
+#include "support/SimRun.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -36,34 +35,7 @@ struct PenRecord : SpotRecord {
 
 class PurchaseSimTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        data = fs::path(SAURPARK_BINARY_DIR) / "test-data" / "purchase-sim" /
-               ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        fs::remove_all(data);
-        fs::create_directories(data);
-    }
-    json RunFor(double seconds, const std::string& script) {
-        app::SimOptions o;
-        o.host.dataDir = data.string();
-        o.host.seed = 1;
-        o.host.clockStart = engine::DateTime::FromCivil(2026, 1, 1, 12, 0, 0, engine::DateTimeKind::Utc);
-        o.seconds = seconds;
-        o.dump = data / "end.json";
-        app::SimDriver(o, app::SimScript::Parse(script, "inline")).Run();
-        return Read(o.dump);
-    }
-    static json Read(const fs::path& file) {
-        std::ifstream in(file);
-        return json::parse(in);
-    }
-    // The script with its dump files moved into this test's folder.
-    std::string Script() const {
-        std::ifstream in(fs::path(SAURPARK_SOURCE_DIR) / "tests/game/park/sim/buy_first_three.jsonl");
-        std::stringstream ss;
-        ss << in.rdbuf();
-        return std::regex_replace(ss.str(), std::regex("\"file\": \"([a-z]+\\.json)\""),
-                                  "\"file\": \"" + data.string() + "/$1\"");
-    }
+    json RunFor(double seconds, const std::string& script) { return sim.PlayToDump(sim.Options(seconds), script); }
     // The save identifiers the park authors for its spots, by spot name.
     static std::map<std::string, std::string> SpotIds() {
         std::ifstream in(fs::path(SAURPARK_SOURCE_DIR) / "content/templates/park/Park.json");
@@ -96,14 +68,14 @@ protected:
     static int MoneySounds(const json& dump) {
         return Count(dump, "money_1") + Count(dump, "money_2") + Count(dump, "money_3");
     }
-    fs::path data;
+    testsupport::SimRun sim{"purchase-sim"};
 };
 
 TEST_F(PurchaseSimTest, TheFirstThreeSpotsAreBoughtByWalkingAndStanding) {
-    json end = RunFor(30.0, Script());
+    json end = RunFor(30.0, sim.Script("tests/game/park/sim/buy_first_three.jsonl"));
     EXPECT_TRUE(end["log"].empty()) << end["log"];
 
-    json coins = Read(data / "coins.json");
+    json coins = sim.Read("coins.json");
     EXPECT_EQ(coins["cash"], 100) << "twenty coins of 5";
     EXPECT_EQ(coins["coins"], (json{{"world", 0}, {"flying", 0}}));
     EXPECT_EQ(coins["priority"]["arrowTarget"], "EntranceWalkSpot");
@@ -128,7 +100,7 @@ TEST_F(PurchaseSimTest, TheFirstThreeSpotsAreBoughtByWalkingAndStanding) {
     int tileSounds = 0;
     for (const Step& s : steps) {
         SCOPED_TRACE(s.dump);
-        json d = Read(data / s.dump);
+        json d = sim.Read(s.dump);
         EXPECT_EQ(d["cash"], s.cash);
         const json& spot = Spot(d, s.spot);
         EXPECT_TRUE(spot["isPurchased"].get<bool>());
@@ -143,7 +115,7 @@ TEST_F(PurchaseSimTest, TheFirstThreeSpotsAreBoughtByWalkingAndStanding) {
         EXPECT_EQ(d["priority"]["arrowTarget"], s.arrow);
         EXPECT_EQ(d["coins"]["flying"], 0);
     }
-    json third = Read(data / "third.json");
+    json third = sim.Read("third.json");
     EXPECT_EQ(Count(third, "buy_enclosure"), 1);
     EXPECT_TRUE(Spot(third, "PlazaSpot")["onOffer"].get<bool>()) << "group 2 comes on offer";
     EXPECT_TRUE(third["enclosureData"][0]["isPurchased"].get<bool>()) << third["enclosureData"];
@@ -153,7 +125,7 @@ TEST_F(PurchaseSimTest, TheFirstThreeSpotsAreBoughtByWalkingAndStanding) {
     EXPECT_EQ(paths[3]["open"], false);
 
     // The quit saved the records.
-    std::ifstream file(data / "save.txt", std::ios::binary);
+    std::ifstream file(sim / "save.txt", std::ios::binary);
     std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), {});
     StringMap save = StringMap::FromValue(engine::nrbf::NrbfReader::Read(bytes));
     auto ids = SpotIds();

@@ -11,8 +11,8 @@
 #include <sstream>
 #include <sys/wait.h>
 
-#include "app/sim/SimDriver.h"
 #include "support/RunCommand.h"
+#include "support/SimRun.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -21,25 +21,10 @@ namespace {
 
 class SimRunTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        data = fs::path(SAURPARK_BINARY_DIR) / "test-data" / "sim-run" /
-               ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        fs::remove_all(data);
-        fs::create_directories(data);
-    }
-
     json RunFor(double seconds, const std::string& script = "", const fs::path& log = {}) {
-        app::SimOptions o;
+        app::SimOptions o = sim.Options(seconds);
         o.log = log;
-        o.host.dataDir = data.string();
-        o.host.seed = 1;
-        o.host.clockStart = engine::DateTime::FromCivil(2026, 1, 1, 12, 0, 0, engine::DateTimeKind::Utc);
-        o.seconds = seconds;
-        o.dump = data / "dump.json";
-        app::SimDriver driver(o, app::SimScript::Parse(script, "inline"));
-        driver.Run();
-        std::ifstream in(o.dump);
-        return json::parse(in);
+        return sim.PlayToDump(o, script, "dump.json");
     }
 
     static int Pref(const json& dump, const char* key, int fallback) {
@@ -47,20 +32,19 @@ protected:
         return dump["prefs"][key]["value"].get<int>();
     }
 
-    fs::path data;
+    testsupport::SimRun sim{"sim-run"};
 };
 
 TEST_F(SimRunTest, FirstStartLoadsLevelZeroAndARestartKeepsIt) {
     // The loading screen hands over after about 3.5 s; the start press lets
     // the keeper walk.
     json first = RunFor(9.0,
-                        "{\"at\":4.5,\"do\":\"dump\",\"file\":\"" + (data / "before.json").string() + "\"}\n"
+                        sim.Dump(4.5, "before.json") +
                         "{\"at\":4.5,\"do\":\"tap\",\"target\":\"GameUI/StartPress\"}\n"
                         "{\"at\":5,\"do\":\"joystick\",\"x\":0,\"z\":1}\n"
                         "{\"at\":6,\"do\":\"joystick\",\"x\":0,\"z\":0}\n"
                         "{\"at\":8.5,\"do\":\"app\",\"event\":\"quit\"}\n");
-    std::ifstream beforeFile(data / "before.json");
-    json before = json::parse(beforeFile);
+    json before = sim.Read("before.json");
     ASSERT_TRUE(before["keeper"].is_object()) << before.dump();
     EXPECT_GT(first["keeper"]["position"][2].get<double>(), before["keeper"]["position"][2].get<double>() + 2.0)
         << "the keeper walked forward after the start press";
@@ -68,7 +52,7 @@ TEST_F(SimRunTest, FirstStartLoadsLevelZeroAndARestartKeepsIt) {
     EXPECT_EQ(Pref(first, "CurrentLevel", -99), 0);
     EXPECT_LT(first["time"].get<double>(), 8.9) << "quit ends the run";
     EXPECT_TRUE(first["log"].empty()) << first["log"].dump();
-    EXPECT_TRUE(fs::exists(data / "preferences.sqlite"));
+    EXPECT_TRUE(fs::exists(sim / "preferences.sqlite"));
 
     json second = RunFor(2.0);
     EXPECT_EQ(Pref(second, "FIRST_TIME_OPENING", 1), 0);
@@ -85,11 +69,10 @@ TEST_F(SimRunTest, WalkingOutOfTheParkMountsAndWalkingBackDismounts) {
     for (const char* name : {"keeper-riding.json", "keeper-on-foot.json"}) {
         auto at = script.find(name);
         ASSERT_NE(at, std::string::npos);
-        script.replace(at, std::strlen(name), (data / name).string());
+        script.replace(at, std::strlen(name), sim.File(name));
     }
     json end = RunFor(25.0, script);
-    std::ifstream ridingFile(data / "keeper-riding.json"), onFootFile(data / "keeper-on-foot.json");
-    json riding = json::parse(ridingFile), onFoot = json::parse(onFootFile);
+    json riding = sim.Read("keeper-riding.json"), onFoot = sim.Read("keeper-on-foot.json");
     ASSERT_TRUE(riding["keeper"].is_object()) << riding.dump();
     EXPECT_TRUE(riding["keeper"]["riding"].get<bool>());
     EXPECT_FALSE(onFoot["keeper"]["riding"].get<bool>());
@@ -108,22 +91,14 @@ TEST_F(SimRunTest, AnUnknownTapTargetFailsTheRunNamingIt) {
 
 // What acceptance checks drive and read: preferences set by the script, the
 // log file, and the sounds and haptic pulses in the dump.
-json Read(const fs::path& file) {
-    std::ifstream in(file);
-    return json::parse(in);
-}
-std::string DumpAt(double at, const fs::path& file) {
-    return "{\"at\":" + std::to_string(at) + ",\"do\":\"dump\",\"file\":\"" + file.string() + "\"}\n";
-}
-
 TEST_F(SimRunTest, ScriptedPreferencesActAsIfTheGameHadWrittenThem) {
     json end = RunFor(6.0,
                    "{\"at\":0,\"do\":\"pref\",\"key\":\"Cash\",\"int\":1000}\n"
                    "{\"at\":1,\"do\":\"pref\",\"key\":\"Note\",\"string\":\"kept\"}\n"
                    "{\"at\":1,\"do\":\"pref\",\"key\":\"Gone\",\"float\":0.25}\n" +
-                       DumpAt(1.5, data / "mid.json") +
+                       sim.Dump(1.5, "mid.json") +
                        "{\"at\":2,\"do\":\"pref\",\"key\":\"Gone\",\"delete\":true}\n");
-    json mid = Read(data / "mid.json");
+    json mid = sim.Read("mid.json");
     EXPECT_EQ(mid["prefs"]["Gone"], (json{{"type", "float"}, {"value", 0.25}}));
     EXPECT_EQ(mid["prefs"]["Note"]["value"], "kept");
     // Set before the game scene came up: the game starts with that cash.
@@ -142,8 +117,8 @@ TEST_F(SimRunTest, TheLogFileHasEveryLineWithItsGameTime) {
     RunFor(5.0,
         "{\"at\":0,\"do\":\"pref\",\"key\":\"FIRST_TIME_OPENING\",\"int\":0}\n"
         "{\"at\":0,\"do\":\"pref\",\"key\":\"CurrentLevel\",\"int\":7}\n",
-        data / "run.log");
-    std::ifstream in(data / "run.log");
+        sim / "run.log");
+    std::ifstream in(sim / "run.log");
     std::vector<std::string> lines;
     for (std::string line; std::getline(in, line);) lines.push_back(line);
     ASSERT_FALSE(lines.empty());
@@ -162,8 +137,8 @@ TEST_F(SimRunTest, TheDumpListsTheSoundsPlayedAndThePulsesGivenInOrder) {
     // Walk out of the park: footsteps, then the landing on the mount pulses.
     json end = RunFor(12.0,
                    "{\"at\":4.5,\"do\":\"tap\",\"target\":\"GameUI/StartPress\"}\n"
-                   "{\"at\":5,\"do\":\"joystick\",\"x\":0,\"z\":-1}\n" + DumpAt(5.0, data / "before.json"));
-    json before = Read(data / "before.json");
+                   "{\"at\":5,\"do\":\"joystick\",\"x\":0,\"z\":-1}\n" + sim.Dump(5.0, "before.json"));
+    json before = sim.Read("before.json");
     EXPECT_EQ(before["sounds"], json::array());
     EXPECT_EQ(before["haptics"], json::array());
 
@@ -181,7 +156,7 @@ TEST_F(SimRunTest, TheDumpListsTheSoundsPlayedAndThePulsesGivenInOrder) {
     EXPECT_EQ(end["keeper"]["riding"], true);
 
     // With the sound and vibration settings off, nothing plays and nothing pulses.
-    fs::remove_all(data);
+    fs::remove_all(sim.Data());
     json quiet = RunFor(12.0,
                      "{\"at\":0,\"do\":\"pref\",\"key\":\"SoundOn\",\"int\":0}\n"
                      "{\"at\":0,\"do\":\"pref\",\"key\":\"VibrationOn\",\"int\":0}\n"
@@ -194,7 +169,7 @@ TEST_F(SimRunTest, TheDumpListsTheSoundsPlayedAndThePulsesGivenInOrder) {
 
 TEST_F(SimRunTest, ALogFileThatCannotBeWrittenFailsTheRunNamingIt) {
     try {
-        RunFor(1.0, "", data / "no-such-folder" / "run.log");
+        RunFor(1.0, "", sim / "no-such-folder" / "run.log");
         FAIL() << "the run should fail";
     } catch (const app::SimFailure& e) {
         EXPECT_NE(std::string(e.what()).find("no-such-folder/run.log"), std::string::npos) << e.what();

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/sim/SimDriver.h"
+#include "support/SimRun.h"
 #include "support/TempFolder.h"
 
 namespace fs = std::filesystem;
@@ -35,16 +35,11 @@ protected:
         std::ofstream(content / "levels" / "Level0.json", std::ios::trunc) << level;
     }
     json Run(const std::string& script) {
-        app::SimOptions o;
+        app::SimOptions o = testsupport::FreshStart(temp.Path() / "data", 80.0);
         o.host.contentDir = content;
-        o.host.dataDir = (temp.Path() / "data").string();
-        o.host.seed = 1;
-        o.host.clockStart = engine::DateTime::FromCivil(2026, 1, 1, 12, 0, 0, engine::DateTimeKind::Utc);
-        o.seconds = 80.0;
         o.dump = temp.Path() / "dump.json";
-        app::SimDriver(o, app::SimScript::Parse(script, "inline")).Run();
-        std::ifstream in(o.dump);
-        return json::parse(in);
+        testsupport::Play(o, script);
+        return testsupport::ReadJson(o.dump);
     }
 
     testsupport::TempFolder temp;

@@ -6,23 +6,16 @@
 // opening tutorial's first visitor has left, then grows back and is wild again.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <string>
 
-#include "app/sim/SimDriver.h"
 #include "engine/base/Log.h"
+#include "support/SimRun.h"
 
-namespace fs = std::filesystem;
 using nlohmann::json;
 
 namespace {
 
-const json* Find(const json& state, const std::string& name) {
-    for (const auto& d : state["dinosaurs"])
-        if (d["name"] == name) return &d;
-    return nullptr;
-}
+const json* Find(const json& state, const std::string& name) { return testsupport::Named(state["dinosaurs"], name); }
 
 // The herd's newcomer: a copy of one of its species' templates.
 const json* Newcomer(const json& state) {
@@ -33,43 +26,29 @@ const json* Newcomer(const json& state) {
 
 class WildDinosaursPlayTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        data = fs::path(SAURPARK_BINARY_DIR) / "test-data" / "wild-dinosaurs";
-        fs::remove_all(data);
-        fs::create_directories(data);
-    }
-    void TearDown() override {
-        if (!HasFailure()) fs::remove_all(data);
-    }
-    fs::path data;
+    testsupport::SimRun sim{"wild-dinosaurs"};
 };
 
 TEST_F(WildDinosaursPlayTest, TheKeeperMeetsAFleeingHerdTamesOneAndANewOneGrowsBackAfterTheTutorial) {
-    app::SimOptions o;
-    o.host.dataDir = data.string();
+    app::SimOptions o = sim.Options(75.0);
     o.host.seed = 3;
-    o.host.clockStart = engine::DateTime::FromCivil(2026, 1, 1, 12, 0, 0, engine::DateTimeKind::Utc);
-    o.seconds = 75.0;
-    o.trace = data / "trace.jsonl";
+    o.trace = sim / "trace.jsonl";
     const std::string script =
         "{\"at\":4.5,\"do\":\"tap\",\"target\":\"GameUI/StartPress\"}\n"
-        "{\"at\":5,\"do\":\"walk-to\",\"object\":\"HornedMeadow\",\"within\":4}\n"
-        "{\"at\":20,\"do\":\"dump\",\"file\":\"" + (data / "met.json").string() + "\"}\n"
-        "{\"at\":21,\"do\":\"charm\",\"object\":\"Stego1\",\"amount\":3}\n"
-        "{\"at\":21,\"do\":\"dump\",\"file\":\"" + (data / "charmed.json").string() + "\"}\n"
-        "{\"at\":22,\"do\":\"charm\",\"object\":\"Stego1\",\"amount\":20}\n"
-        "{\"at\":23,\"do\":\"dump\",\"file\":\"" + (data / "tamed.json").string() + "\"}\n"
-        "{\"at\":45,\"do\":\"dump\",\"file\":\"" + (data / "waiting.json").string() + "\"}\n"
+        "{\"at\":5,\"do\":\"walk-to\",\"object\":\"HornedMeadow\",\"within\":4}\n" +
+        sim.Dump(20, "met.json") +
+        "{\"at\":21,\"do\":\"charm\",\"object\":\"Stego1\",\"amount\":3}\n" +
+        sim.Dump(21, "charmed.json") +
+        "{\"at\":22,\"do\":\"charm\",\"object\":\"Stego1\",\"amount\":20}\n" +
+        sim.Dump(23, "tamed.json") +
+        sim.Dump(45, "waiting.json") +
         "{\"at\":45,\"do\":\"pref\",\"key\":\"TUTORIAL_VISITOR_LEAVED\",\"int\":1}\n";
     engine::LogCapture log;
-    app::SimDriver(o, app::SimScript::Parse(script, "inline")).Run();
+    testsupport::Play(o, script);
 
     // Every second of the walk: did a raptor of the habitat run from the keeper?
-    std::ifstream trace(o.trace);
-    std::string line;
     double fledAt = -1;
-    while (std::getline(trace, line)) {
-        json state = json::parse(line);
+    for (const json& state : testsupport::Trace(o.trace)) {
         if (!state["dinosaurs"].is_array()) continue;
         for (const char* name : {"Trike1", "Trike2", "Stego1"}) {
             const json* d = Find(state, name);
@@ -79,11 +58,7 @@ TEST_F(WildDinosaursPlayTest, TheKeeperMeetsAFleeingHerdTamesOneAndANewOneGrowsB
     ASSERT_GE(fledAt, 0) << "a dinosaur of the habitat by the park gate ran from the keeper";
     EXPECT_LT(fledAt, 4.5 + 60) << "within a minute of play";
 
-    auto read = [&](const char* file) {
-        std::ifstream in(data / file);
-        return json::parse(in);
-    };
-    json met = read("met.json");
+    json met = sim.Read("met.json");
     ASSERT_GE(met["dinosaurs"].size(), 12u) << "every habitat is populated";
     for (const auto& d : met["dinosaurs"]) {
         EXPECT_EQ(d["layer"], 3) << d["name"];
@@ -91,13 +66,13 @@ TEST_F(WildDinosaursPlayTest, TheKeeperMeetsAFleeingHerdTamesOneAndANewOneGrowsB
         EXPECT_FALSE(d["friendly"]) << d["name"];
     }
 
-    json charmedState = read("charmed.json");
+    json charmedState = sim.Read("charmed.json");
     const json* charmed = Find(charmedState, "Stego1");
     ASSERT_NE(charmed, nullptr);
     EXPECT_EQ((*charmed)["currentHealth"], 3.0);
     EXPECT_EQ((*charmed)["health"], 20.0);
 
-    json tamed = read("tamed.json");
+    json tamed = sim.Read("tamed.json");
     const json* stego = Find(tamed, "Stego1");
     ASSERT_NE(stego, nullptr);
     EXPECT_EQ((*stego)["layer"], 13);
@@ -111,15 +86,14 @@ TEST_F(WildDinosaursPlayTest, TheKeeperMeetsAFleeingHerdTamesOneAndANewOneGrowsB
     for (int axis : {0, 2})  // where the tamed one was placed, not where it was tamed
         EXPECT_NEAR((*newcomer)["habitatPos"][axis].get<double>(), (*stego)["habitatPos"][axis].get<double>(), 1e-3);
 
-    json waitingState = read("waiting.json");
+    json waitingState = sim.Read("waiting.json");
     const json* waiting = Newcomer(waitingState);
     ASSERT_NE(waiting, nullptr);
     EXPECT_EQ((*waiting)["layer"], 0) << "nothing grows back before the first visitor has left";
 
     // The first visitor left at 45 s; 20 s later and a bounce on, it is wild.
-    std::ifstream last(o.trace);
     json end;
-    while (std::getline(last, line)) end = json::parse(line);
+    for (const json& state : testsupport::Trace(o.trace)) end = state;
     const json* grown = Newcomer(end);
     ASSERT_NE(grown, nullptr);
     EXPECT_EQ((*grown)["layer"], 3);
