@@ -11,31 +11,21 @@
 // should not.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cmath>
-#include <cstdlib>
 #include <memory>
-#include <new>
-#include <string>
 #include <vector>
 
-#include "engine/anim/Animator.h"
-#include "engine/anim/AnimatorController.h"
-#include "engine/base/Random.h"
-#include "engine/content/Layers.h"
+#include "bench/support/AllocationCounter.h"
+#include "bench/support/BenchScene.h"
+#include "bench/support/WildDinos.h"
 #include "engine/content/TemplateRef.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshAgent.h"
-#include "engine/nav/NavMeshObstacle.h"
 #include "engine/nav/NavMeshSurface.h"
-#include "engine/physics/Physics.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/platform/Preferences.h"
 #include "engine/scene/World.h"
 #include "game/core/Constants.h"
-#include "game/dinosaurs/Dinosaur.h"
-#include "game/dinosaurs/DinosaurBrain.h"
-#include "game/dinosaurs/DinosaurData.h"
 #include "game/park/Enclosure.h"
 #include "game/park/EnclosureManager.h"
 #include "game/park/Visitor.h"
@@ -44,61 +34,15 @@
 #include "game/player/Stack.h"
 
 namespace {
-std::atomic<long> allocations{0};
-}
-
-// The counting allocator pairs malloc with free on purpose.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t n) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-
-namespace {
 
 using namespace engine;
 
 constexpr float FrameTime = 1.0f / 60.0f;
 
-AnimatorParameter Param(const char* name, AnimatorParameterType type) {
-    AnimatorParameter p;
-    p.name = name;
-    p.type = type;
-    return p;
-}
-
 struct Park {
     explicit Park(int scale) {
-        Preferences::UseMemory();
         Preferences::SetInt(game::Constants::IsFirstVisitorLeaved, 1);
-        Layers::Reset();
-        Layers::Set(7, "Player");
-        Physics::autoSyncTransforms = true;
-        Random::InitState(5);
-        species.type = game::DinosaurType::Stegosaurus;
-        species.health = 10.0f;
-        species.speed = 2.0f;
-        species.runSpeed = 5.0f;
-        species.acceleration = 4.0f;
-        species.alertDistance = 6.0f;
-        species.stopDstToPlayer = 11.0f;
-        species.idleWaitTimeMin = 0.5f;
-        species.idleWaitTimeMax = 2.0f;
-        controller.parameters = {Param("isMoving", AnimatorParameterType::Bool), Param("velocity", AnimatorParameterType::Float),
-                                 Param("isSleeping", AnimatorParameterType::Bool), Param("clap", AnimatorParameterType::Trigger)};
-        AnimatorLayer layer;
-        AnimatorState idle;
-        idle.name = "Idle";
-        idle.loop = true;
-        layer.states = {idle};
-        controller.layers = {layer};
-
-        GameObject* ground = GameObject::Create("Ground");
-        ground->transform().SetPosition({0, -0.5f, 0});
-        ground->AddComponent<NavMeshSurface>()->size = {140, 1, 140};
+        benchsupport::ParkGround();
         GameObject::Create("Enclosures")->AddComponent<game::EnclosureManager>();
 
         coin = GameObject::CreateTemplate("Coin");
@@ -150,11 +94,6 @@ struct Park {
         // Settle: everyone sent in and walking, the first piles filling.
         for (int i = 0; i < 60 * 20; ++i) Frame();
     }
-    ~Park() {
-        Physics::autoSyncTransforms = false;
-        Layers::Reset();
-    }
-
     void Pen(glm::vec3 at, int housed) {
         GameObject* o = GameObject::Create("Pen");
         o->SetActive(false);
@@ -190,26 +129,14 @@ struct Park {
         pensList.push_back(e);
     }
     void Dino(glm::vec3 at, GameObject* pattern, game::Enclosure* pen) {
-        GameObject* o = GameObject::Create("Dino");
-        o->SetActive(false);
-        o->transform().SetPosition(at);
-        auto* d = o->AddComponent<game::Dinosaur>();
-        d->baseData = &species;
-        auto* agent = o->AddComponent<NavMeshAgent>();
-        agent->radius = 0.4f;
-        agent->stoppingDistance = 0.3f;
-        o->AddComponent<NavMeshObstacle>()->SetEnabled(false);
-        auto* brain = o->AddComponent<game::DinosaurBrain>();
-        brain->onScreen = true;
-        if (pattern) brain->patternPointsParent = &pattern->transform();
+        benchsupport::BenchDino d = benchsupport::StartDino(at, &species, pattern);
         if (pen) {
-            brain->isFriendlyDino = true;
-            o->SetLayer(game::Dinosaur::CagedLayer);
-            d->cagedEnclosure = pen;
-            o->transform().SetParent(&pen->transform(), true);
+            d.brain->isFriendlyDino = true;
+            d.object->SetLayer(game::Dinosaur::CagedLayer);
+            d.dino->cagedEnclosure = pen;
+            d.object->transform().SetParent(&pen->transform(), true);
         }
-        GameObject::Create("Model", o)->AddComponent<Animator>()->SetController(&controller);
-        o->SetActive(true);
+        benchsupport::FinishDino(d, &controller);
     }
     void Frame() { world.Step(FrameTime); }
     int Watching() const {
@@ -219,30 +146,29 @@ struct Park {
     }
 
     World world;
-    AnimatorController controller;
-    game::DinosaurData species;
+    AnimatorController controller =
+        benchsupport::DinoController({testsupport::AnimParam("clap", AnimatorParameterType::Trigger)});
+    game::DinosaurData species = benchsupport::Species(game::DinosaurType::Stegosaurus, 5.0f);
     std::unique_ptr<GameObject> coin;
     std::unique_ptr<GameObject> visitorTemplate;
     game::VisitorManager* manager = nullptr;
     std::vector<game::Enclosure*> pensList;
+    benchsupport::BenchGlobals globals{5};
 };
 
 void BM_ParkFrame(benchmark::State& state) {
     Park park(static_cast<int>(state.range(0)));
-    long before = allocations.load(), frames = 0, framesWithAllocations = 0, active = 0, watching = 0;
+    benchsupport::AllocationTally tally;
+    long active = 0, watching = 0;
     for (auto _ : state) {
-        const long start = allocations.load();
-        park.Frame();
-        ++frames;
-        if (allocations.load() != start) ++framesWithAllocations;
+        tally.Call([&] { park.Frame(); });
         active += park.manager->ActiveVisitors();
         watching += park.Watching();
     }
-    const double n = frames ? static_cast<double>(frames) : 1.0;
-    state.counters["allocs_per_frame"] = static_cast<double>(allocations.load() - before) / n;
-    state.counters["frames_with_allocs_pct"] = 100.0 * static_cast<double>(framesWithAllocations) / n;
-    state.counters["visitors_out_avg"] = static_cast<double>(active) / n;
-    state.counters["watching_avg"] = static_cast<double>(watching) / n;
+    state.counters["allocs_per_frame"] = tally.PerCall();
+    state.counters["frames_with_allocs_pct"] = tally.CallsThatAllocatedPct();
+    state.counters["visitors_out_avg"] = benchsupport::PerCall(active, tally.Calls());
+    state.counters["watching_avg"] = benchsupport::PerCall(watching, tally.Calls());
     state.counters["coins"] = static_cast<double>(game::Coin::All().size());
 }
 BENCHMARK(BM_ParkFrame)->Arg(1)->Arg(10)->Unit(benchmark::kMicrosecond)->MinTime(3.0);

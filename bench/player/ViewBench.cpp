@@ -5,12 +5,9 @@
 // by replacing the global allocator); the target is none.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cmath>
-#include <cstdlib>
-#include <memory>
-#include <new>
 
+#include "bench/support/AllocationCounter.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/SphereCollider.h"
@@ -22,20 +19,6 @@
 #include "game/dinosaurs/Respawner.h"
 #include "game/dinosaurs/DinosaurData.h"
 #include "game/player/PlayerFOV.h"
-
-namespace {
-std::atomic<long> allocations{0};
-}
-
-// The counting allocator pairs malloc with free on purpose.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t n) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -97,32 +80,34 @@ struct Level {
     game::PlayerFOV* fov = nullptr;
 };
 
-void Report(benchmark::State& state, long allocs, long calls) {
-    state.counters["allocs_per_call"] = calls ? static_cast<double>(allocs) / static_cast<double>(calls) : 0.0;
+void Report(benchmark::State& state, const benchsupport::AllocationTally& tally) {
+    state.counters["allocs_per_call"] = tally.PerCall();
 }
 
 void BM_ViewSearch(benchmark::State& state) {
     Level level;
-    long before = allocations.load(), calls = 0;
+    benchsupport::AllocationTally tally;
     for (auto _ : state) {
-        level.fov->FindVisibleTargets();
-        benchmark::DoNotOptimize(level.fov->visibleTargets.data());
-        ++calls;
+        tally.Call([&] {
+            level.fov->FindVisibleTargets();
+            benchmark::DoNotOptimize(level.fov->visibleTargets.data());
+        });
     }
-    Report(state, allocations.load() - before, calls);
+    Report(state, tally);
     state.counters["visible"] = static_cast<double>(level.fov->visibleTargets.size());
 }
 BENCHMARK(BM_ViewSearch)->Unit(benchmark::kMicrosecond);
 
 void BM_ConeMesh(benchmark::State& state) {
     Level level;
-    long before = allocations.load(), calls = 0;
+    benchsupport::AllocationTally tally;
     for (auto _ : state) {
-        level.fov->DrawFieldOfView();
-        benchmark::DoNotOptimize(level.fov->viewMesh->vertices.data());
-        ++calls;
+        tally.Call([&] {
+            level.fov->DrawFieldOfView();
+            benchmark::DoNotOptimize(level.fov->viewMesh->vertices.data());
+        });
     }
-    Report(state, allocations.load() - before, calls);
+    Report(state, tally);
     state.counters["vertices"] = static_cast<double>(level.fov->viewMesh->vertices.size());
 }
 BENCHMARK(BM_ConeMesh)->Unit(benchmark::kMicrosecond);
@@ -132,15 +117,16 @@ BENCHMARK(BM_ConeMesh)->Unit(benchmark::kMicrosecond);
 // mesh after the frame's updates.
 void BM_ViewFrame(benchmark::State& state) {
     Level level;
-    long before = allocations.load(), calls = 0;
+    benchsupport::AllocationTally tally;
     float heading = 0.0f;
     for (auto _ : state) {
-        heading += 3.0f;
-        level.keeper->transform().SetEulerAngles({0.0f, std::fmod(heading, 360.0f), 0.0f});
-        level.world.Step(level.world.time().fixedDeltaTime);
-        ++calls;
+        tally.Call([&] {
+            heading += 3.0f;
+            level.keeper->transform().SetEulerAngles({0.0f, std::fmod(heading, 360.0f), 0.0f});
+            level.world.Step(level.world.time().fixedDeltaTime);
+        });
     }
-    Report(state, allocations.load() - before, calls);
+    Report(state, tally);
 }
 BENCHMARK(BM_ViewFrame)->Unit(benchmark::kMicrosecond);
 
