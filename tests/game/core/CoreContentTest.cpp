@@ -5,32 +5,13 @@
 #include <algorithm>
 #include <fstream>
 
-#include "engine/content/ComponentRegistry.h"
-#include "engine/content/ContentLoader.h"
-#include "engine/content/EngineMethods.h"
-#include "engine/nav/NavContent.h"
-#include "engine/physics/PhysicsContent.h"
-#include "engine/anim/AnimContent.h"
-#include "engine/render/RenderContent.h"
-#include "engine/ui/UiContent.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "engine/nav/NavContent.h"
-#include "game/dinosaurs/ArrowContent.h"
-#include "game/park/ParkContent.h"
-#include "game/progression/ProgressionContent.h"
-#include "game/world/WorldContent.h"
-#include "game/player/PlayerContent.h"
-#include "game/ui/UiContent.h"
 #include "game/core/BusSystem.h"
-#include "game/core/CoreContent.h"
-#include "game/dinosaurs/DinosaursContent.h"
-#include "game/park/ParkContent.h"
-#include "game/world/WorldContent.h"
 #include "game/core/GameManager.h"
 #include "game/core/LevelManager.h"
 #include "game/core/LoadMenu.h"
@@ -40,6 +21,7 @@
 #include "game/core/SettingsManager.h"
 #include "game/core/SoundLibrary.h"
 #include "game/core/SoundManager.h"
+#include "support/AllContent.h"
 #include "tests/game/core/CoreFixture.h"
 
 using namespace game;
@@ -51,21 +33,7 @@ class CoreContentTest : public fixture::CoreTest {
 protected:
     void SetUp() override {
         CoreTest::SetUp();
-        engine::RegisterEngineMethods();
-        engine::RegisterPhysicsContent(registry);
-        engine::RegisterRenderContent(registry);
-        engine::RegisterAnimContent(registry);
-        engine::RegisterUiContent(registry);
-        RegisterCoreContent(registry);
-        RegisterPlayerContent(registry);
-        RegisterDinosaursContent(registry);  // the keeper carries the charm beam
-        engine::RegisterNavContent(registry);
-        RegisterArrowContent(registry);
-        RegisterParkContent(registry);
-        RegisterProgressionContent(registry);
-        RegisterWorldContent(registry);
-        game::RegisterUiContent(registry);
-        content = std::make_unique<engine::ContentLoader>(std::filesystem::path(SAURPARK_SOURCE_DIR) / "content", registry);
+        content = testsupport::LoadDemoContent(registry);
         SoundLibrary::SetFolder(content->root() / "sounds");
         content->InstallSceneLoader(*world);
     }

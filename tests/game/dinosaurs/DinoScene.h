@@ -34,17 +34,12 @@
 #include "game/dinosaurs/DinosaurData.h"
 #include "game/dinosaurs/DinosaurUI.h"
 #include "game/dinosaurs/Respawner.h"
+#include "support/Animators.h"
+#include "support/SceneGlobals.h"
 
 namespace game::test {
 
 using namespace engine;
-
-inline AnimatorParameter DinoParam(const char* name, AnimatorParameterType type) {
-    AnimatorParameter p;
-    p.name = name;
-    p.type = type;
-    return p;
-}
 
 // Records the errors logged while it lives.
 class ErrorLog {
@@ -83,46 +78,28 @@ protected:
     static constexpr int PlayerLayer = 7;
 
     DinoScene() {
-        Preferences::UseMemory();
-        Layers::Reset();
         Layers::Set(PlayerLayer, "Player");
-        Physics::ResetLayerCollisions();
         Physics::autoSyncTransforms = true;
         Random::InitState(7);
         bus = std::make_unique<BusSystem>();
         // Past the opening tutorial unless a test says otherwise.
         Preferences::SetInt(Constants::IsFirstVisitorLeaved, 1);
 
-        dinoController.parameters = {DinoParam("isMoving", AnimatorParameterType::Bool),
-                                     DinoParam("velocity", AnimatorParameterType::Float),
-                                     DinoParam("isSleeping", AnimatorParameterType::Bool)};
-        AnimatorLayer base;
-        AnimatorState idle;
-        idle.name = "Idle";
-        idle.clip = "idle";
-        idle.loop = true;
-        base.states = {idle};
-        dinoController.layers = {base};
-
-        barController.parameters = {DinoParam("time", AnimatorParameterType::Float),
-                                    DinoParam("isFinished", AnimatorParameterType::Bool)};
-        AnimatorLayer barLayer;
-        AnimatorState fill;
-        fill.name = "Fill";
-        fill.clip = "fill";
-        barLayer.states = {fill};
-        barController.layers = {barLayer};
+        using testsupport::AnimParam;
+        dinoController = testsupport::OneStateController({AnimParam("isMoving", AnimatorParameterType::Bool),
+                                                          AnimParam("velocity", AnimatorParameterType::Float),
+                                                          AnimParam("isSleeping", AnimatorParameterType::Bool)},
+                                                         testsupport::AnimState("Idle", "idle"));
+        barController = testsupport::OneStateController({AnimParam("time", AnimatorParameterType::Float),
+                                                         AnimParam("isFinished", AnimatorParameterType::Bool)},
+                                                        testsupport::AnimState("Fill", "fill", false));
 
         data = Species(DinosaurType::Velociraptor, 10.0f);
         body.name = "Body";
         body.SetFloat(Dinosaur::FresnelPower, 0.0f);
     }
 
-    ~DinoScene() override {
-        Layers::Reset();
-        Physics::autoSyncTransforms = false;
-        Preferences::UseMemory();
-    }
+    ~DinoScene() override { Physics::autoSyncTransforms = false; }
 
     std::unique_ptr<DinosaurData> Species(DinosaurType type, float health) {
         auto d = std::make_unique<DinosaurData>();
@@ -248,6 +225,7 @@ protected:
     Material body;
     std::unique_ptr<DinosaurData> data;
     GameObject* keeper = nullptr;
+    testsupport::SceneGlobals globals;
 };
 
 }  // namespace game::test

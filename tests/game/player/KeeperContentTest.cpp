@@ -3,38 +3,20 @@
 // dismounts, and the state report shows it.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
-#include "engine/anim/AnimContent.h"
 #include "engine/base/StateReport.h"
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/ContentLoader.h"
-#include "engine/content/EngineMethods.h"
-#include "engine/nav/NavContent.h"
 #include "engine/physics/Physics.h"
-#include "engine/physics/PhysicsContent.h"
 #include "engine/platform/Preferences.h"
-#include "engine/render/RenderContent.h"
 #include "engine/render/Screen.h"
 #include "engine/scene/World.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/FloatingJoystick.h"
-#include "engine/ui/UiContent.h"
-#include "engine/nav/NavContent.h"
-#include "game/dinosaurs/ArrowContent.h"
-#include "game/park/ParkContent.h"
-#include "game/progression/ProgressionContent.h"
-#include "game/world/WorldContent.h"
 #include "game/core/BusSystem.h"
-#include "game/core/CoreContent.h"
-#include "game/dinosaurs/DinosaursContent.h"
-#include "game/park/ParkContent.h"
-#include "game/world/WorldContent.h"
 #include "game/core/Level.h"
 #include "game/player/FollowObject.h"
-#include "game/player/PlayerContent.h"
 #include "game/player/PlayerMove.h"
-#include "game/ui/UiContent.h"
+#include "support/AllContent.h"
 
 namespace game {
 namespace {
@@ -47,21 +29,7 @@ protected:
         Preferences::UseMemory();
         Physics::ResetLayerCollisions();
         Screen::SetSize(1080, 1920);
-        RegisterEngineMethods();
-        RegisterPhysicsContent(registry);
-        RegisterRenderContent(registry);
-        RegisterAnimContent(registry);
-        engine::RegisterUiContent(registry);
-        RegisterCoreContent(registry);
-        RegisterPlayerContent(registry);
-        RegisterDinosaursContent(registry);  // the keeper carries the charm beam
-        engine::RegisterNavContent(registry);
-        RegisterArrowContent(registry);
-        RegisterParkContent(registry);
-        RegisterProgressionContent(registry);
-        RegisterWorldContent(registry);
-        game::RegisterUiContent(registry);
-        content = std::make_unique<ContentLoader>(std::filesystem::path(SAURPARK_SOURCE_DIR) / "content", registry);
+        content = testsupport::LoadDemoContent(registry);
         bus = std::make_unique<BusSystem>();
         bus->OnChangeZoomOffset.Add([this](PlayerCameraState s) { zoom.push_back(s); });
     }

@@ -31,31 +31,21 @@
 #include "game/player/PlayerMove.h"
 #include "game/player/RidingDino.h"
 #include "game/player/Stack.h"
+#include "support/Animators.h"
+#include "support/SceneGlobals.h"
 
 namespace game::test {
 
 using namespace engine;
 
-inline AnimatorParameter Param(const char* name, AnimatorParameterType type) {
-    AnimatorParameter p;
-    p.name = name;
-    p.type = type;
-    return p;
-}
-
 // Just the parameters the keeper and its mounts drive, on one empty state.
 inline AnimatorController RideController() {
-    AnimatorController c;
-    c.parameters = {Param("isCarrying", AnimatorParameterType::Bool), Param("velocity", AnimatorParameterType::Float),
-                    Param("isMoving", AnimatorParameterType::Bool), Param("isSitting", AnimatorParameterType::Bool),
-                    Param("Jump", AnimatorParameterType::Trigger)};
-    AnimatorLayer base;
-    AnimatorState idle;
-    idle.name = "Idle";
-    idle.loop = true;
-    base.states = {idle};
-    c.layers = {base};
-    return c;
+    using testsupport::AnimParam;
+    return testsupport::OneStateController({AnimParam("isCarrying", AnimatorParameterType::Bool),
+                                            AnimParam("velocity", AnimatorParameterType::Float),
+                                            AnimParam("isMoving", AnimatorParameterType::Bool),
+                                            AnimParam("isSitting", AnimatorParameterType::Bool),
+                                            AnimParam("Jump", AnimatorParameterType::Trigger)});
 }
 
 class KeeperScene : public ::testing::Test {
@@ -63,10 +53,7 @@ protected:
     static constexpr float Dt = 0.02f;
 
     KeeperScene() {
-        Preferences::UseMemory();
-        Layers::Reset();
         Layers::Set(FloorLayer, "Floor");
-        Physics::ResetLayerCollisions();
         Screen::SetSize(1080, 1920);
         controller = RideController();
         bus = std::make_unique<BusSystem>();
@@ -75,11 +62,7 @@ protected:
         Ground("Wild", "Floor", {20, -0.5f, 0});
         MakeJoystick();
     }
-    ~KeeperScene() override {
-        Screen::Reset();
-        Layers::Reset();
-        Preferences::UseMemory();
-    }
+    ~KeeperScene() override { Screen::Reset(); }
 
     void Ground(const std::string& name, const std::string& tag, glm::vec3 centre) {
         GameObject* g = GameObject::Create(name);
@@ -211,6 +194,7 @@ protected:
     PlayerMove* move = nullptr;
     FollowObject* rig = nullptr;
     Camera* camera = nullptr;
+    testsupport::SceneGlobals globals;
 };
 
 }  // namespace game::test

@@ -16,6 +16,7 @@
 #include "game/player/CantBuyAnimation.h"
 #include "game/player/StandStillRing.h"
 #include "game/player/StandStillStation.h"
+#include "support/Animators.h"
 #include "tests/game/core/CoreFixture.h"
 
 namespace game::test {
@@ -32,23 +33,11 @@ public:
 };
 
 AnimatorController RingController() {
-    AnimatorController c;
-    AnimatorParameter selecting;
-    selecting.name = "Selecting";
-    selecting.type = AnimatorParameterType::Bool;
-    AnimatorParameter timer;
-    timer.name = "timer";
-    timer.type = AnimatorParameterType::Float;
-    c.parameters = {selecting, timer};
-    AnimatorLayer base;
-    AnimatorState idle;
-    idle.name = "Fill";
-    idle.clip = "ring_fill";
-    idle.timeParameter = "timer";
-    idle.loop = true;
-    base.states = {idle};
-    c.layers = {base};
-    return c;
+    AnimatorState fill = testsupport::AnimState("Fill", "ring_fill");
+    fill.timeParameter = "timer";
+    return testsupport::OneStateController({testsupport::AnimParam("Selecting", AnimatorParameterType::Bool),
+                                            testsupport::AnimParam("timer", AnimatorParameterType::Float)},
+                                           fill);
 }
 
 class RingTest : public fixture::CoreTest {
