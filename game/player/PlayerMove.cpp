@@ -19,6 +19,7 @@
 #include "game/player/Player.h"
 #include "game/player/PlayerFOV.h"
 #include "game/player/TeamManager.h"
+#include "game/player/UpgradeEvents.h"
 #include "game/core/PlayerData.h"
 #include "game/core/PreferenceKeys.h"
 #include "game/core/Vibration.h"
@@ -63,8 +64,11 @@ void PlayerMove::Awake() {
     if (dinosaur) dinoInitScale = dinosaur->transform().localScale();
 
     // Level loading places the keeper whether or not it may move right now,
-    // so this one listens for the whole life of the keeper.
+    // so this one listens for the whole life of the keeper. So does the speed
+    // upgrade: the upgrade house replays a level's bought speed right after
+    // the level loads, while the keeper still waits for the first touch.
     LevelManager::OnPlaceCharacter().Add(this, &PlayerMove::OnPlaceCharacter);
+    UpgradeEvents::OnSpeedUpgrade.Add(this, &PlayerMove::SpeedUpgrade);
 
     engine::StateReport::Set("keeper", [this] {
         nlohmann::json j;
@@ -110,6 +114,7 @@ PlayerMove::~PlayerMove() { OnDestroy(); }
 
 void PlayerMove::OnDestroy() {
     LevelManager::OnPlaceCharacter().Remove(this, &PlayerMove::OnPlaceCharacter);
+    UpgradeEvents::OnSpeedUpgrade.Remove(this, &PlayerMove::SpeedUpgrade);
     if (instance_ == this) {
         instance_ = nullptr;
         engine::StateReport::Remove("keeper");

@@ -2,6 +2,7 @@
 
 #include "game/core/PlayerData.h"
 #include "game/core/PreferenceKeys.h"
+#include "game/player/UpgradeEvents.h"
 
 namespace game::test {
 namespace {
@@ -220,8 +221,12 @@ TEST_F(PlayerMoveTest, PositionSavedOnFocusLossIsRestoredOnlyWithThatLevelsFlag)
 
 TEST_F(PlayerMoveTest, SpeedUpgradesAddUpAndResetToTheAuthoredSpeed) {
     MakeKeeper({-3, 1.2f, 0}, AllMounts);
-    move->SpeedUpgrade(1.5f);
-    move->SpeedUpgrade(0.5f);
+    // The house replays a level's speed while the keeper still waits for the
+    // start of play, so the upgrade reaches a keeper that cannot move yet.
+    move->SetEnabled(false);
+    UpgradeEvents::OnSpeedUpgrade.Invoke(1.5f);
+    move->SetEnabled(true);
+    UpgradeEvents::OnSpeedUpgrade.Invoke(0.5f);
     EXPECT_FLOAT_EQ(move->speed, 7.0f);
     EXPECT_EQ(move->speedLevel, 2);
     EXPECT_FLOAT_EQ(move->speedAmount, 0.5f);
