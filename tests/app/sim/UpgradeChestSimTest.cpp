@@ -1,0 +1,150 @@
+// Rewards and upgrades played from a fresh start: the plaza chest opened on
+// the way and paid for its video, then the upgrade house bought as a tile and
+// one level of each track bought with cash on its panel, and a second charm
+// level with a video (one closed early first). A restart rebuilds the
+// keeper's values from the saved levels.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/sim/SimDriver.h"
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+class UpgradeChestSimTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        data = fs::path(SAURPARK_BINARY_DIR) / "test-data" / "upgrade-chest-sim";
+        fs::remove_all(data);
+        fs::create_directories(data);
+    }
+    void TearDown() override {
+        if (!HasFailure()) fs::remove_all(data);
+    }
+    json Run(engine::DateTime start, double seconds, const std::string& script) {
+        app::SimOptions o;
+        o.host.dataDir = data.string();
+        o.host.seed = 1;
+        o.host.clockStart = start;
+        o.seconds = seconds;
+        o.dump = data / "end.json";
+        app::SimDriver(o, app::SimScript::Parse(script, "chest_and_upgrades.jsonl")).Run();
+        return Read("end.json");
+    }
+    json Read(const std::string& file) const {
+        std::ifstream in(data / file);
+        return json::parse(in);
+    }
+    std::string Script() const {
+        std::ifstream in(fs::path(SAURPARK_SOURCE_DIR) / "tests/game/progression/sim/chest_and_upgrades.jsonl");
+        std::stringstream ss;
+        ss << in.rdbuf();
+        return std::regex_replace(ss.str(), std::regex("\"file\":\"([a-z]+\\.json)\""),
+                                  "\"file\":\"" + data.string() + "/$1\"");
+    }
+    // The analytics log's advertisement events: placement and wall-clock time.
+    std::vector<std::pair<std::string, std::string>> AdEvents() const {
+        std::ifstream in(data / "analytics.jsonl");
+        std::vector<std::pair<std::string, std::string>> out;
+        for (std::string line; std::getline(in, line);) {
+            json e = json::parse(line);
+            if (e["event"] == "ad") out.emplace_back(e["placement"], e["time"]);
+        }
+        return out;
+    }
+    static const json& Chest(const json& dump, const std::string& name) {
+        for (const json& c : dump["chests"])
+            if (c["name"] == name) return c;
+        static const json none;
+        ADD_FAILURE() << "no chest " << name << " in " << dump["chests"];
+        return none;
+    }
+    // The values the house raises, in track order.
+    static json Upgraded(const json& dump) {
+        const json& k = dump["keeper"];
+        return {k["teamMax"], k["speed"], k["damage"], k["viewRadius"], k["stackCapacity"]};
+    }
+    static json Rows(std::vector<std::pair<std::string, std::string>> rows) {
+        json out = json::array();
+        for (auto& [visible, label] : rows) out.push_back({{"label", label}, {"visible", visible}});
+        return out;
+    }
+    fs::path data;
+};
+
+TEST_F(UpgradeChestSimTest, AChestVideoPaysThenCashAndAVideoBuyUpgradesThatARestartKeeps) {
+    const auto t0 = engine::DateTime::FromCivil(2026, 1, 1, 12, 0, 0, engine::DateTimeKind::Utc);
+    json end = Run(t0, 58.0, Script());
+    EXPECT_TRUE(end["log"].empty()) << end["log"];
+
+    // Walking up opened the chest: its label and offer are up, nothing paid yet.
+    json chest = Read("chest.json");
+    EXPECT_EQ(chest["cash"], 100) << "the twenty starting coins";
+    EXPECT_TRUE(Chest(chest, "ChestPlaza")["started"].get<bool>());
+    EXPECT_TRUE(Chest(chest, "ChestPlaza")["label"].get<bool>());
+    EXPECT_FALSE(Chest(chest, "ChestPlaza")["rewarded"].get<bool>());
+
+    // The watched video paid 250 at once and sent the chest to respawn.
+    json paid = Read("paid.json");
+    EXPECT_EQ(paid["cash"], 350);
+    const json& plaza = Chest(paid, "ChestPlaza");
+    EXPECT_TRUE(plaza["rewarded"].get<bool>());
+    EXPECT_TRUE(plaza["respawning"].get<bool>());
+    EXPECT_FALSE(plaza["available"].get<bool>());
+    EXPECT_GT(plaza["timer"].get<double>(), 590.0) << plaza;
+
+    // Standing still on the ring opened the panel; 350 less the two tiles.
+    json panel = Read("panel.json");
+    EXPECT_EQ(panel["cash"], 320);
+    EXPECT_TRUE(panel["upgradeHouse"]["panelOpen"].get<bool>());
+    EXPECT_EQ(panel["upgradeHouse"]["levels"], json::parse("[0, 0, 0, 0, 0]"));
+    EXPECT_EQ(panel["upgradeHouse"]["rows"],
+              Rows({{"cash", "Free"}, {"cash", "40"}, {"cash", "50"}, {"cash", "120"}, {"cash", "60"}}));
+    EXPECT_EQ(Upgraded(panel), json::parse("[3, 7, 4, 7, 10]")) << panel["keeper"];
+
+    // One level of each track for cash: 320 - 0 - 40 - 50 - 120 - 60.
+    json cash = Read("cash.json");
+    EXPECT_EQ(cash["cash"], 50);
+    EXPECT_EQ(cash["upgradeHouse"]["levels"], json::parse("[1, 1, 1, 1, 1]"));
+    EXPECT_EQ(Upgraded(cash), json::parse("[4, 8, 5, 8, 12]")) << cash["keeper"];
+    EXPECT_EQ(cash["upgradeHouse"]["rows"],
+              Rows({{"video", "80"}, {"video", "100"}, {"video", "130"}, {"video", "300"}, {"video", "150"}}))
+        << "each row offers the video once 50 is short of its price";
+
+    json closed = Read("closed.json");
+    EXPECT_EQ(closed["upgradeHouse"]["levels"], json::parse("[1, 1, 1, 1, 1]")) << "a video closed early gives nothing";
+    EXPECT_EQ(closed["keeper"]["damage"], 5);
+
+    json video = Read("video.json");
+    EXPECT_EQ(video["cash"], 50) << "a video costs nothing";
+    EXPECT_EQ(video["upgradeHouse"]["levels"], json::parse("[1, 1, 2, 1, 1]"));
+    EXPECT_EQ(video["keeper"]["damage"], 6);
+    EXPECT_EQ(video["upgradeHouse"]["rows"][2], (json{{"label", "280"}, {"visible", "video"}}));
+
+    // One reward event per watched video, the house's after the watched one
+    // started at 49 s (not the closed one at 46 s).
+    auto ads = AdEvents();
+    ASSERT_EQ(ads.size(), 2u);
+    EXPECT_EQ(ads[0].first, "rewardedChestAD");
+    EXPECT_EQ(ads[1].first, "upgradeHouseUpgradeRV");
+    EXPECT_GE(ads[1].second, "2026-01-01T12:00:49") << ads[1].second;
+
+    // A restart: the house replays its saved levels onto the fresh keeper.
+    json again = Run(t0.AddSeconds(60), 5.0, "");
+    EXPECT_TRUE(again["log"].empty()) << again["log"];
+    EXPECT_EQ(again["cash"], 50);
+    EXPECT_EQ(again["upgradeHouse"]["levels"], json::parse("[1, 1, 2, 1, 1]"));
+    EXPECT_EQ(Upgraded(again), json::parse("[4, 8, 6, 8, 12]")) << again["keeper"];
+    EXPECT_TRUE(Chest(again, "ChestPlaza")["respawning"].get<bool>());
+    EXPECT_FALSE(Chest(again, "ChestPlaza")["available"].get<bool>());
+}
+
+}  // namespace
