@@ -51,6 +51,8 @@ void UIManager::Subscribe() {
     bus->OnUpdateCashText.Add(this, &UIManager::HandleUpdateCoins);
     bus->OnPassiveIncomePopUp.Add(this, &UIManager::HandlePassiveIncomePopup);
     bus->OnNewLevelLoad.Add(this, &UIManager::OnPassiveIncomePopUp);
+    bus->OnNewLevelLoad.Add(this, &UIManager::RearmLevelStartOnLoad);
+    bus->OnWorldMapOpen.Add(this, &UIManager::RearmLevelStart);
     subscribed_ = true;
     HandleUpdateCoins(PlayerData::Cash());
 }
@@ -79,6 +81,8 @@ void UIManager::OnDisable() {
         bus->OnUpdateCashText.Remove(this, &UIManager::HandleUpdateCoins);
         bus->OnPassiveIncomePopUp.Remove(this, &UIManager::HandlePassiveIncomePopup);
         bus->OnNewLevelLoad.Remove(this, &UIManager::OnPassiveIncomePopUp);
+        bus->OnNewLevelLoad.Remove(this, &UIManager::RearmLevelStartOnLoad);
+        bus->OnWorldMapOpen.Remove(this, &UIManager::RearmLevelStart);
     }
 }
 
@@ -90,11 +94,23 @@ void UIManager::HandleUpdateCoins(int cash) {
     if (coinsText) coinsText->text = std::to_string(cash);
 }
 
+// Every touch on the start area lands here, but a level starts once: the
+// start is what analytics counts as playing the level, so later touches on
+// the same level only tidy the screen. Loading a level (or going back to the
+// world map) lets the next touch start again.
 void UIManager::CALLBACK_StartLevel() {
-    if (auto* bus = BusSystem::Bus()) bus->CallNewLevelStart();
+    if (!levelStarted_)
+        if (auto* bus = BusSystem::Bus()) {
+            levelStarted_ = true;
+            bus->CallNewLevelStart();
+        }
     if (mainMenuPanel) mainMenuPanel->SetActive(false);
     HandleUpdateCoins(PlayerData::Cash());
 }
+
+void UIManager::RearmLevelStart() { levelStarted_ = false; }
+
+void UIManager::RearmLevelStartOnLoad(int) { RearmLevelStart(); }
 
 void UIManager::HandleEnclosureLevelUp(Enclosure* enclosure) {
     engine::Ref<Enclosure> ref(enclosure);

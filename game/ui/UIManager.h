@@ -1,9 +1,10 @@
 #pragma once
 // UIManager: the screen-level controller of the game's interface. It starts
-// play at the first touch on the start panel (raising the level start, hiding
-// the main menu panel, showing the cash), keeps the cash text up to date,
-// shows the enclosure level-up panel 1.5 s after a purchase or level-up, and
-// pays rewards as ten interface coins flying to the cash counter.
+// play at the first touch on the start panel (raising the level start once
+// per level load, hiding the main menu panel, showing the cash), keeps the
+// cash text up to date, shows the enclosure level-up panel 1.5 s after a
+// purchase or level-up, and pays rewards as ten interface coins flying to the
+// cash counter.
 #include <string>
 
 #include <glm/glm.hpp>
@@ -58,12 +59,15 @@ public:
 private:
     void Subscribe();
     void HandleEnclosureLevelUp(Enclosure* enclosure);
+    void RearmLevelStart();
+    void RearmLevelStartOnLoad(int level);
     void SubscribeProgression();
     void UnsubscribeProgression();
     // pays false: a coin that only shows a payment already credited.
     void SpawnCoin(const glm::vec3& position, int reward, bool pays);
 
     bool subscribed_ = false;
+    bool levelStarted_ = false;  // the loaded level's start has been raised
 };
 
 }  // namespace game
