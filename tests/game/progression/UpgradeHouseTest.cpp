@@ -21,8 +21,10 @@
 #include "game/core/PlayerData.h"
 #include "game/core/SaveableEntity.h"
 #include "game/core/SavingLoadingManager.h"
+#include "game/player/Player.h"
 #include "game/player/PlayerContent.h"
 #include "game/player/PlayerMoneyManager.h"
+#include "game/player/Stack.h"
 #include "game/player/UpgradeEvents.h"
 #include "game/progression/ProgressionContent.h"
 #include "game/progression/UpgradeHouse.h"
@@ -202,6 +204,50 @@ TEST_F(UpgradeHouseTest, AVideoForALevelBoughtMeanwhileGivesNothing) {
     Step(75);
     EXPECT_EQ(h->damageLevel, 1);
     EXPECT_EQ(events, std::vector<std::string>{"damage 20"});
+}
+
+// The keeper's stack has a fixed number of slots; a capacity level that needs
+// more than are free is not sold, neither for cash nor for a video.
+TEST_F(UpgradeHouseTest, AStackLevelTheKeeperCannotCarryIsRefusedBeforeCharging) {
+    struct Case {
+        int slots, allowed;  // the keeper's stack; the first level adds 2
+        bool sold;
+    } cases[] = {{6, 5, false}, {6, 4, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.slots) + " slots, " + std::to_string(c.allowed) + " in use");
+        events.clear();
+        GameObject* keeper = GameObject::Create("Player");
+        keeper->SetActive(false);
+        auto* stack = GameObject::Create("Stack", keeper)->AddComponent<Stack>();
+        stack->stackSize = {static_cast<float>(c.slots), 1.0f, 1.0f};
+        stack->maxAllowedStackCount = c.allowed;
+        keeper->AddComponent<Player>()->playerStack = stack;
+        keeper->SetActive(true);
+        PlayerData::SetCash(100);
+        UpgradeHouse* h = House();
+        engine::LogCapture log;
+        h->StackCapacityUpgradeButton();
+        h->StackCapacityRVButton();
+        Step(75);  // the video is watched to its end
+        if (c.sold) {
+            EXPECT_EQ(PlayerData::Cash(), 90);
+            EXPECT_EQ(h->stackCapacityLevel, 1) << "the video came too late for the second level, which needs 2 more";
+            EXPECT_EQ(stack->maxAllowedStackCount, c.allowed + 2);
+            EXPECT_EQ(events, std::vector<std::string>{"stack 20"});
+        } else {
+            EXPECT_EQ(PlayerData::Cash(), 100) << "nothing charged";
+            EXPECT_EQ(h->stackCapacityLevel, 0);
+            EXPECT_EQ(stack->maxAllowedStackCount, c.allowed);
+            EXPECT_TRUE(events.empty());
+            EXPECT_FALSE(haptics->Pulses().empty()) << "the refusal is felt";
+            EXPECT_FALSE(log.Texts(engine::LogLevel::Error).empty()) << "the refusal is reported";
+        }
+        for (const auto& text : log.Texts(engine::LogLevel::Error))
+            EXPECT_EQ(text.find(Stack::UpgradeError), std::string::npos) << "the stack was never asked: " << text;
+        world->Destroy(&h->gameObject());
+        world->Destroy(keeper);
+        Step();
+    }
 }
 
 TEST_F(UpgradeHouseTest, SavedLevelsAreReplayedInTrackOrderAndClampedToTheirTracks) {
