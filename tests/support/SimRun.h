@@ -121,6 +121,12 @@ public:
 
     // A fresh start in the folder.
     app::SimOptions Options(double seconds) const { return FreshStart(data_, seconds); }
+    // A start with the wall clock at `clockStart` (a restart some time after the last run).
+    app::SimOptions Options(double seconds, engine::DateTime clockStart) const {
+        app::SimOptions o = Options(seconds);
+        o.host.clockStart = clockStart;
+        return o;
+    }
 
     // Plays `script` with `o` and returns the state dumped at the end into the folder's `dump`.
     nlohmann::json PlayToDump(app::SimOptions o, const std::string& script, const std::string& dump = "end.json") const {

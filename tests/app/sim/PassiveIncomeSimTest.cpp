@@ -15,8 +15,7 @@ namespace {
 class PassiveIncomeSimTest : public ::testing::Test {
 protected:
     json Run(engine::DateTime start, double seconds, const std::string& script) {
-        app::SimOptions o = sim.Options(seconds);
-        o.host.clockStart = start;
+        app::SimOptions o = sim.Options(seconds, start);
         const std::string last = sim.Dump(seconds - 0.25, "end.json");
         testsupport::Play(o, script.empty() ? last : script + "\n" + last);
         return sim.Read("end.json");

@@ -5,54 +5,25 @@
 // keeper's values from the saved levels.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <fstream>
-#include <regex>
-#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "app/sim/SimDriver.h"
+#include "support/SimRun.h"
 
-namespace fs = std::filesystem;
 using nlohmann::json;
 
 namespace {
 
 class UpgradeChestSimTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        data = fs::path(SAURPARK_BINARY_DIR) / "test-data" / "upgrade-chest-sim";
-        fs::remove_all(data);
-        fs::create_directories(data);
-    }
-    void TearDown() override {
-        if (!HasFailure()) fs::remove_all(data);
-    }
     json Run(engine::DateTime start, double seconds, const std::string& script) {
-        app::SimOptions o;
-        o.host.dataDir = data.string();
-        o.host.seed = 1;
-        o.host.clockStart = start;
-        o.seconds = seconds;
-        o.dump = data / "end.json";
-        app::SimDriver(o, app::SimScript::Parse(script, "chest_and_upgrades.jsonl")).Run();
-        return Read("end.json");
-    }
-    json Read(const std::string& file) const {
-        std::ifstream in(data / file);
-        return json::parse(in);
-    }
-    std::string Script() const {
-        std::ifstream in(fs::path(SAURPARK_SOURCE_DIR) / "tests/game/progression/sim/chest_and_upgrades.jsonl");
-        std::stringstream ss;
-        ss << in.rdbuf();
-        return std::regex_replace(ss.str(), std::regex("\"file\":\"([a-z]+\\.json)\""),
-                                  "\"file\":\"" + data.string() + "/$1\"");
+        return sim.PlayToDump(sim.Options(seconds, start), script);
     }
     // The analytics log's advertisement events: placement and wall-clock time.
     std::vector<std::pair<std::string, std::string>> AdEvents() const {
-        std::ifstream in(data / "analytics.jsonl");
+        std::ifstream in(sim / "analytics.jsonl");
         std::vector<std::pair<std::string, std::string>> out;
         for (std::string line; std::getline(in, line);) {
             json e = json::parse(line);
@@ -61,8 +32,7 @@ protected:
         return out;
     }
     static const json& Chest(const json& dump, const std::string& name) {
-        for (const json& c : dump["chests"])
-            if (c["name"] == name) return c;
+        if (const json* c = testsupport::Named(dump["chests"], name)) return *c;
         static const json none;
         ADD_FAILURE() << "no chest " << name << " in " << dump["chests"];
         return none;
@@ -77,23 +47,23 @@ protected:
         for (auto& [visible, label] : rows) out.push_back({{"label", label}, {"visible", visible}});
         return out;
     }
-    fs::path data;
+    testsupport::SimRun sim{"upgrade-chest-sim"};
 };
 
 TEST_F(UpgradeChestSimTest, AChestVideoPaysThenCashAndAVideoBuyUpgradesThatARestartKeeps) {
-    const auto t0 = engine::DateTime::FromCivil(2026, 1, 1, 12, 0, 0, engine::DateTimeKind::Utc);
-    json end = Run(t0, 58.0, Script());
+    const auto t0 = testsupport::SimClockStart();
+    json end = Run(t0, 58.0, sim.Script("tests/game/progression/sim/chest_and_upgrades.jsonl"));
     EXPECT_TRUE(end["log"].empty()) << end["log"];
 
     // Walking up opened the chest: its label and offer are up, nothing paid yet.
-    json chest = Read("chest.json");
+    json chest = sim.Read("chest.json");
     EXPECT_EQ(chest["cash"], 100) << "the twenty starting coins";
     EXPECT_TRUE(Chest(chest, "ChestPlaza")["started"].get<bool>());
     EXPECT_TRUE(Chest(chest, "ChestPlaza")["label"].get<bool>());
     EXPECT_FALSE(Chest(chest, "ChestPlaza")["rewarded"].get<bool>());
 
     // The watched video paid 250 at once and sent the chest to respawn.
-    json paid = Read("paid.json");
+    json paid = sim.Read("paid.json");
     EXPECT_EQ(paid["cash"], 350);
     const json& plaza = Chest(paid, "ChestPlaza");
     EXPECT_TRUE(plaza["rewarded"].get<bool>());
@@ -102,7 +72,7 @@ TEST_F(UpgradeChestSimTest, AChestVideoPaysThenCashAndAVideoBuyUpgradesThatARest
     EXPECT_GT(plaza["timer"].get<double>(), 590.0) << plaza;
 
     // Standing still on the ring opened the panel; 350 less the two tiles.
-    json panel = Read("panel.json");
+    json panel = sim.Read("panel.json");
     EXPECT_EQ(panel["cash"], 320);
     EXPECT_TRUE(panel["upgradeHouse"]["panelOpen"].get<bool>());
     EXPECT_EQ(panel["upgradeHouse"]["levels"], json::parse("[0, 0, 0, 0, 0]"));
@@ -111,7 +81,7 @@ TEST_F(UpgradeChestSimTest, AChestVideoPaysThenCashAndAVideoBuyUpgradesThatARest
     EXPECT_EQ(Upgraded(panel), json::parse("[3, 7, 4, 7, 10]")) << panel["keeper"];
 
     // One level of each track for cash: 320 - 0 - 40 - 50 - 120 - 60.
-    json cash = Read("cash.json");
+    json cash = sim.Read("cash.json");
     EXPECT_EQ(cash["cash"], 50);
     EXPECT_EQ(cash["upgradeHouse"]["levels"], json::parse("[1, 1, 1, 1, 1]"));
     EXPECT_EQ(Upgraded(cash), json::parse("[4, 8, 5, 8, 12]")) << cash["keeper"];
@@ -119,11 +89,11 @@ TEST_F(UpgradeChestSimTest, AChestVideoPaysThenCashAndAVideoBuyUpgradesThatARest
               Rows({{"video", "80"}, {"video", "100"}, {"video", "130"}, {"video", "300"}, {"video", "150"}}))
         << "each row offers the video once 50 is short of its price";
 
-    json closed = Read("closed.json");
+    json closed = sim.Read("closed.json");
     EXPECT_EQ(closed["upgradeHouse"]["levels"], json::parse("[1, 1, 1, 1, 1]")) << "a video closed early gives nothing";
     EXPECT_EQ(closed["keeper"]["damage"], 5);
 
-    json video = Read("video.json");
+    json video = sim.Read("video.json");
     EXPECT_EQ(video["cash"], 50) << "a video costs nothing";
     EXPECT_EQ(video["upgradeHouse"]["levels"], json::parse("[1, 1, 2, 1, 1]"));
     EXPECT_EQ(video["keeper"]["damage"], 6);
