@@ -50,6 +50,15 @@ namespace {
 // UTF-8; a bad sequence is written as U+FFFD rather than failing the dump.
 std::string JsonText(const json& j, int indent) { return j.dump(indent, ' ', false, json::error_handler_t::replace); }
 
+// A walk's target: the first active object of the name, or with "Name/Child"
+// the child below it (the pens all have a "PenEntry", say).
+engine::GameObject* WalkTarget(engine::World& w, const std::string& object) {
+    const auto slash = object.find('/');
+    engine::GameObject* found = w.Find(std::string_view(object).substr(0, slash));
+    if (found && slash != std::string::npos) found = found->FindChild(std::string_view(object).substr(slash + 1));
+    return found && found->activeInHierarchy() ? found : nullptr;
+}
+
 }  // namespace
 
 void SimDriver::Run() {
@@ -178,7 +187,7 @@ void SimDriver::Execute(const SimCommand& c) {
 void SimDriver::StepWalk() {
     if (!walk_.active) return;
     engine::World& w = host_->world();
-    engine::GameObject* target = w.Find(walk_.object);
+    engine::GameObject* target = WalkTarget(w, walk_.object);
     if (!target)
         throw SimFailure("script line " + std::to_string(walk_.line) + ": walk-to: no active object \"" + walk_.object + "\"");
     if (!walk_.keeper) {

@@ -60,6 +60,24 @@ TEST_F(WalkToTest, FollowsTheMeshRoundAFence) {
     EXPECT_GE(end["navmesh"]["bakes"].get<int>(), 1);
 }
 
+TEST_F(WalkToTest, ANameWithAChildPathGoesToThatChild) {
+    UseFencedPark(true);
+    std::string walk = kWalk;
+    walk.replace(walk.find("\"Target\""), 8, "\"Marks/Target\"");
+    json end = Run(walk);
+    const json& p = end["keeper"]["position"];
+    EXPECT_NEAR(p[2].get<double>(), 6.0, 1.0);
+
+    walk.replace(walk.find("Marks/Target"), 12, "Marks/Nothing");
+    try {
+        Run(walk);
+        FAIL() << "there is no such child";
+    } catch (const app::SimFailure& e) {
+        EXPECT_NE(std::string(e.what()).find("walk-to: no active object \"Marks/Nothing\""), std::string::npos)
+            << e.what();
+    }
+}
+
 TEST_F(WalkToTest, WithoutAMeshItSteersStraightAndTheFenceStopsIt) {
     UseFencedPark(false);
     try {
