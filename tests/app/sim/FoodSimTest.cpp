@@ -1,8 +1,10 @@
 // Food and workers played from a fresh start: sleeping Stegosauruses woken by
 // meat the keeper carries from the feeder house, one worker hired with cash
-// and one with a watched video, and the two keeping the pen's feeder stocked.
+// and one with a watched video; then a second pen bought and filled with
+// Triceratops, and the two workers keeping both pens' feeders stocked.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -15,28 +17,29 @@ namespace {
 
 class FoodSimTest : public ::testing::Test {
 protected:
-    static std::vector<std::string> StegoStates(const json& dump) {
+    // The states of the dinosaurs of one species housed in a pen.
+    static std::vector<std::string> Housed(const json& dump, const std::string& type) {
         std::vector<std::string> out;
         for (const auto& d : dump["dinosaurs"])
-            if (d["name"].get<std::string>().rfind("Stego", 0) == 0 && d["layer"] == 9) out.push_back(d["state"]);
+            if (d["type"] == type && d["layer"] == 9) out.push_back(d["state"]);
         return out;
     }
-    static const json& Pen(const json& dump) {
+    static const json& Feed(const json& dump, const std::string& pen) {
         for (const auto& f : dump["feeds"])
-            if (f["enclosure"] == "StegosaurusPen") return f;
-        throw std::runtime_error("no Stegosaurus feeder in the dump");
+            if (f["enclosure"] == pen) return f;
+        throw std::runtime_error("no feeder of " + pen + " in the dump");
     }
     testsupport::SimRun sim{"food-sim"};
 };
 
-TEST_F(FoodSimTest, CarryMeatToWakeThePenThenTwoWorkersKeepItStocked) {
-    app::SimOptions o = sim.Options(486.0);
+TEST_F(FoodSimTest, CarryMeatToWakeAPenThenTwoWorkersKeepTwoPensStocked) {
+    app::SimOptions o = sim.Options(551.0);
     o.trace = sim / "trace.jsonl";
     testsupport::Play(o, sim.Script("tests/game/park/sim/feed_and_hire.jsonl"), "feed_and_hire.jsonl");
 
     json asleep = sim.Read("asleep.json");
-    EXPECT_EQ(StegoStates(asleep), (std::vector<std::string>{"SleepState", "SleepState"}));
-    EXPECT_EQ(Pen(asleep)["count"], 0);
+    EXPECT_EQ(Housed(asleep, "Stegosaurus"), (std::vector<std::string>{"SleepState", "SleepState"}));
+    EXPECT_EQ(Feed(asleep, "StegosaurusPen")["count"], 0);
 
     json carrying = sim.Read("carrying.json");
     EXPECT_GE(carrying["keeper"]["stack"]["count"].get<int>(), 5) << "meat taken standing on the mat";
@@ -52,22 +55,58 @@ TEST_F(FoodSimTest, CarryMeatToWakeThePenThenTwoWorkersKeepItStocked) {
     EXPECT_EQ(hired["previews"]["offsets"][0], 0.0);
 
     json fed = sim.Read("fed.json");
-    EXPECT_GT(Pen(fed)["count"].get<int>(), 0);
+    EXPECT_GT(Feed(fed, "StegosaurusPen")["count"].get<int>(), 0);
     EXPECT_EQ(fed["feederUpgrades"]["levels"][0], 2) << "the video hired the second worker";
     EXPECT_EQ(fed["workers"].size(), 2u);
-    for (const auto& s : StegoStates(fed)) EXPECT_NE(s, "SleepState");
+    for (const auto& s : Housed(fed, "Stegosaurus")) EXPECT_NE(s, "SleepState");
 
-    // Five minutes on, the workers have kept the feeder from running dry.
-    int seconds = 0, carried = 0;
+    // The second pen, bought on its spot once the plaza's group was, and
+    // the two Triceratops of the horned meadow led into it.
+    json second = sim.Read("second.json");
+    const json* spot = testsupport::Named(second["purchases"], "TriceratopsPenSpot");
+    ASSERT_NE(spot, nullptr);
+    EXPECT_TRUE((*spot)["isPurchased"]);
+    EXPECT_EQ(sim.Read("trikes.json")["team"]["count"], 2);
+    json landed = sim.Read("landed.json");
+    const json* pen = testsupport::Named(landed["enclosures"], "TriceratopsPen");
+    ASSERT_NE(pen, nullptr);
+    EXPECT_EQ((*pen)["caughtCount"], 2);
+    EXPECT_EQ(landed["workers"].size(), 2u);
+
+    // From the meat the keeper brought, the first feeder never ran dry; from
+    // the Triceratops' landing on, for five minutes, neither did the second,
+    // restocked by both workers while every housed dinosaur stayed awake.
+    // (The first sample that breaks this stops the test: the ones after it
+    // tell no more.)
+    int both = 0;
+    std::vector<bool> carried(2, false);
+    std::map<std::string, int> restocked, last;
     for (const json& s : testsupport::Trace(o.trace)) {
-        if (s["time"].get<double>() < 185.0) continue;
-        ++seconds;
-        EXPECT_GT(Pen(s)["count"].get<int>(), 0) << "at " << s["time"];
-        for (const auto& st : StegoStates(s)) EXPECT_NE(st, "SleepState") << "at " << s["time"];
-        for (const auto& w : s["workers"]) carried += w["state"] == "GoToEnclosure" ? 1 : 0;
+        const double t = s["time"].get<double>();
+        if (t < 185.0) continue;
+        ASSERT_GT(Feed(s, "StegosaurusPen")["count"].get<int>(), 0) << "at " << t;
+        for (const auto& st : Housed(s, "Stegosaurus")) ASSERT_NE(st, "SleepState") << "at " << t;
+        if (t < 250.0) continue;
+        ++both;
+        for (const char* name : {"StegosaurusPen", "TriceratopsPen"}) {
+            const int count = Feed(s, name)["count"].get<int>();
+            ASSERT_GT(count, 0) << name << " at " << t;
+            if (last.count(name) && count > last[name]) ++restocked[name];
+            last[name] = count;
+        }
+        const auto trikes = Housed(s, "Triceratops");
+        ASSERT_EQ(trikes.size(), 2u) << "at " << t;
+        for (const auto& st : trikes) ASSERT_NE(st, "SleepState") << "at " << t;
+        for (size_t i = 0; i < carried.size() && i < s["workers"].size(); ++i) {
+            const json& w = s["workers"][i];
+            if (w["state"] == "GoToEnclosure" && w["stack"].get<int>() > 0) carried[i] = true;
+        }
     }
-    EXPECT_GE(seconds, 300);
-    EXPECT_GT(carried, 0) << "the workers walked meat to the pen";
+    EXPECT_GE(both, 300);
+    EXPECT_GT(restocked["StegosaurusPen"], 0);
+    EXPECT_GT(restocked["TriceratopsPen"], 0);
+    EXPECT_TRUE(carried[0] && carried[1]) << "each worker walked meat to a pen";
+    EXPECT_TRUE(sim.Read("later.json")["log"].empty()) << sim.Read("later.json")["log"];
 }
 
 }  // namespace
