@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/base/StateReport.h"
 #include "engine/scene/World.h"
 #include "game/core/BusSystem.h"
 #include "game/core/PlayerData.h"
@@ -26,6 +27,31 @@ UIManager::~UIManager() {
     Enclosure::OnLevelUp().Remove(this, &UIManager::HandleEnclosureLevelUp);
     EnclosureLevelUpUI::OnClaimReward().Remove(this, &UIManager::HandleGetRewards);
     UnsubscribeProgression();
+    StopReporting();
+}
+
+void UIManager::Awake() {
+    reporting_ = this;
+    engine::StateReport::Set("ui", [this] { return Report(); });
+}
+
+void UIManager::OnDestroy() { StopReporting(); }
+
+void UIManager::StopReporting() {
+    if (reporting_ != this) return;
+    reporting_ = nullptr;
+    engine::StateReport::Remove("ui");
+}
+
+nlohmann::json UIManager::Report() const {
+    nlohmann::json open = nlohmann::json::array();
+    for (const engine::GameObject* panel : {mainMenuPanel.Get(), enclosureLevelUpPanel.Get(), passiveIncomePopUp.Get()})
+        if (panel && panel->activeInHierarchy()) open.push_back(panel->name());
+    auto textOf = [](const engine::Ref<engine::Text>& t) -> nlohmann::json {
+        return t ? nlohmann::json(t->text) : nlohmann::json(nullptr);
+    };
+    return {{"open", open},
+            {"texts", {{"cash", textOf(coinsText)}, {"team", textOf(followerText)}, {"income", textOf(passiveIncomeText)}}}};
 }
 
 void UIManager::SubscribeProgression() {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include <glm/glm.hpp>
+#include <nlohmann/json.hpp>
 
 #include "engine/content/TemplateRef.h"
 #include "engine/scene/Component.h"
@@ -51,10 +52,16 @@ public:
     UIManager(const UIManager&) = default;
     ~UIManager() override;
 
+    void Awake() override;
     void OnEnable() override;
     void Start() override;
     void OnDisable() override;
+    void OnDestroy() override;
     std::string TypeName() const override { return "UIManager"; }
+
+    // The "ui" dump: which of the interface's panels are open (by object name)
+    // and what the cash, team and income texts say.
+    nlohmann::json Report() const;
 
 private:
     void Subscribe();
@@ -67,6 +74,9 @@ private:
     void SpawnCoin(const glm::vec3& position, int reward, bool pays);
 
     bool subscribed_ = false;
+    static inline UIManager* reporting_ = nullptr;  // the one the "ui" dump reads
+    void StopReporting();
+
     bool levelStarted_ = false;  // the loaded level's start has been raised
 };
 

@@ -83,6 +83,8 @@ TEST_F(UpgradeChestSimTest, AChestVideoPaysThenCashAndAVideoBuyUpgradesThatARest
     // One level of each track for cash: 320 - 0 - 40 - 50 - 120 - 60.
     json cash = sim.Read("cash.json");
     EXPECT_EQ(cash["cash"], 50);
+    EXPECT_EQ(cash["ui"]["texts"]["cash"], "50") << "the counter shows what is left";
+    EXPECT_EQ(cash["ui"]["open"], json::array()) << "the main menu went with the first touch";
     EXPECT_EQ(cash["upgradeHouse"]["levels"], json::parse("[1, 1, 1, 1, 1]"));
     EXPECT_EQ(Upgraded(cash), json::parse("[4, 8, 5, 8, 12]")) << cash["keeper"];
     EXPECT_EQ(cash["upgradeHouse"]["rows"],

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/StateReport.h"
 #include "engine/platform/Analytics.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/FloatingJoystick.h"
@@ -103,6 +104,24 @@ TEST_F(LevelStartTest, TouchesStartALoadedLevelOnceAndTheNextLoadStartsAgain) {
     Touch();
     EXPECT_EQ(levelStarts, 3);
     EXPECT_EQ(ProgressionStarts(), (std::vector<std::string>{"0", "1", "0"}));
+}
+
+// The "ui" dump follows the interface itself: the menu is listed while it
+// shows, and the cash text is what the counter says, not the stored cash.
+TEST_F(LevelStartTest, TheUiDumpListsTheOpenPanelsAndTheTextsShown) {
+    auto ui_ = [] { return engine::StateReport::Collect()["ui"]; };
+    EXPECT_EQ(ui_()["open"], nlohmann::json::array({"MainMenu"}));
+    EXPECT_TRUE(ui_()["texts"]["team"].is_null()) << "no team text authored";
+
+    Touch();
+    EXPECT_EQ(ui_()["open"], nlohmann::json::array());
+    EXPECT_EQ(ui_()["texts"]["cash"], "75");
+    ui->coinsText->text = "80";
+    EXPECT_EQ(ui_()["texts"]["cash"], "80");
+
+    world->Destroy(&ui->gameObject());
+    Step();
+    EXPECT_FALSE(engine::StateReport::Collect().contains("ui")) << "a destroyed interface leaves the dump";
 }
 
 }  // namespace
