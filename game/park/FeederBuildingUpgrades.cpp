@@ -177,16 +177,18 @@ void FeederBuildingUpgrades::BuyWithCash(Track t) {
 void FeederBuildingUpgrades::BuyWithVideo(Track t) {
     rewardIndex = static_cast<int>(t);
     engine::Ref<FeederBuildingUpgrades> self(this);
-    engine::AdsManager::Instance().ShowRewardedAd([self] {
+    // The callback keeps its own track: another video asked for meanwhile
+    // must not turn this reward into an upgrade of the other track.
+    engine::AdsManager::Instance().ShowRewardedAd([self, t] {
         if (!self) return;
         GameAnalytics::RewardReceived(Placement);
-        self->ApplyReward();
+        self->ApplyReward(static_cast<int>(t));
     });
 }
 
-void FeederBuildingUpgrades::ApplyReward() {
-    if (rewardIndex < 0 || rewardIndex > 4) return;
-    const Track t = static_cast<Track>(rewardIndex);
+void FeederBuildingUpgrades::ApplyReward(int track) {
+    if (track < 0 || track > 4) return;
+    const Track t = static_cast<Track>(track);
     // A cash purchase during the video may have bought the last level.
     if (Level(t) >= TrackOf(t).Levels()) return;
     Apply(t, false);

@@ -81,7 +81,7 @@ public:
     engine::Ref<FeederBuildingUI> feederBuildingUI;
     engine::Ref<SaveableEntity> saveableEntity;
     bool shouldInstantiateParticle = false;
-    int rewardIndex = 0;
+    int rewardIndex = -1;  // the track of the last video asked for
 
     int WorkerSpeedLevel() const { return workerSpeedLevel; }
     int WorkerCapacityLevel() const { return workerCapacityLevel; }
@@ -104,7 +104,10 @@ public:
     bool IsPanelOpen() const override;
     void UpdateUI();
     // Applies a watched video's reward to the track in rewardIndex.
-    void ApplyReward();
+    void ApplyReward() { ApplyReward(rewardIndex); }
+    // Applies a watched video's reward to the track, unless the level has
+    // been bought meanwhile.
+    void ApplyReward(int track);
 
     int Level(Track t) const;
     const UpgradeTrack& TrackOf(Track t) const;

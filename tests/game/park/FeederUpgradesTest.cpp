@@ -209,6 +209,22 @@ TEST_F(FeederUpgradesTest, AWatchedVideoBuysTheLevelAndACashBuyDuringItCannotPas
     EXPECT_EQ(station->foodCapacityLevel, 2);
 }
 
+TEST_F(FeederUpgradesTest, AVideoUpgradesTheTrackItWasStartedForOnceItIsWatched) {
+    Station();
+    Step(20);  // the first video loads
+    station->ApplyReward();
+    EXPECT_TRUE(raised.empty()) << "no video was asked for yet";
+    station->WorkerSpeedRVButton();
+    station->WorkerCapacityRVButton();  // refused while the first video plays, but it overwrites rewardIndex
+    EXPECT_EQ(station->rewardIndex, U::WorkerCapacity);
+    Step(60);
+    ASSERT_EQ(raised.size(), 1u);
+    EXPECT_EQ(raised[0].first, U::WorkerSpeed);
+    EXPECT_EQ(station->workerSpeedLevel, 1);
+    EXPECT_EQ(station->workerCapacityLevel, 0);
+    EXPECT_EQ(PlayerData::Cash(), 0) << "a video costs nothing";
+}
+
 TEST_F(FeederUpgradesTest, AVideoHireLeavesTheHiringRowAlone) {
     Station();
     Step(20);
