@@ -1,28 +1,21 @@
 #pragma once
 // FeederBuildingUI: the feeder upgrade station's world-space panel, one row
-// per track, each with a cash and a rewarded button of which exactly one
-// shows: cash when the level can be afforded (its price, or "Free"), the
-// video when it cannot (labelled with the price), cash saying "MAX" at the
-// top. The panel only presents; the station sells.
+// per track (hire worker, worker speed, worker capacity, food production,
+// food capacity). The rows work as every track shop panel's (TrackShopUI);
+// closing it plays nothing.
 #include <string>
 
-#include "engine/scene/Component.h"
 #include "engine/scene/Object.h"
-#include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/park/FeederUpgradeTracks.h"
-#include "game/park/WorldLabel.h"
+#include "game/park/TrackShopUI.h"
 
 namespace game {
 
 class FeederBuildingUpgrades;
-class WorldLabel;
 
-class FeederBuildingUI : public engine::Component {
+class FeederBuildingUI : public TrackShopUI {
 public:
-    static constexpr const char* FreeText = "Free";
-    static constexpr const char* MaxText = "MAX";
-
     // Authored.
     engine::Ref<FeederBuildingUpgrades> feederBuildingUpgrades;
     engine::Ref<engine::Text> hireWorkerCash, workerSpeedCash, workerCapacityCash, foodProductionCash,
@@ -36,21 +29,13 @@ public:
     void UpdateUI(const FoodProductionUpgrades& track, int level);
     void UpdateUI(const FoodCapacityUpgrades& track, int level);
 
-    // Opens the panel `delay` seconds from now with the label's pop.
-    void OpenUI(float delay);
-    void CantBuyAnimation(engine::Button& button);
     // Hides the panel (bound to its close control).
-    void CloseUI();
+    void CloseUI() { PopDown(); }
 
-    void Awake() override;
     std::string TypeName() const override { return "FeederBuildingUI"; }
 
-private:
-    void UpdateRow(const UpgradeTrack& track, int level, engine::Button* cash, engine::Button* rv,
-                   engine::Text* cashLabel, engine::Text* rvLabel);
-    engine::Routine OpenAfter(float delay);
-
-    engine::Ref<WorldLabel> label_;
+protected:
+    TrackShop* Shop() const override;
 };
 
 }  // namespace game

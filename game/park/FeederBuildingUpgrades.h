@@ -10,6 +10,7 @@
 // Until the first worker of a park level is hired with cash the panel offers
 // only the hiring row.
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -20,12 +21,10 @@
 #include "engine/event/Event.h"
 #include "engine/scene/Object.h"
 #include "engine/ui/Button.h"
-#include "game/core/ISaveable.h"
-#include "game/core/SaveableEntity.h"
 #include "game/park/FeederBuildingUI.h"
 #include "game/park/FeederUpgradeTracks.h"
+#include "game/park/TrackShop.h"
 #include "game/player/StandStillRing.h"
-#include "game/player/StandStillStation.h"
 
 namespace game {
 
@@ -33,7 +32,7 @@ class FeederBuilding;
 class FeederBuildingUI;
 class SaveableEntity;
 
-class FeederBuildingUpgrades : public StandStillStation, public ISaveable {
+class FeederBuildingUpgrades : public TrackShop {
 public:
     struct SaveData {
         static constexpr std::string_view kNrbfType = "FeederBuildingUpgrades+SaveData";
@@ -51,9 +50,9 @@ public:
         }
     };
 
+    // The track indices, in the order of the record's fields.
     enum Track { Hire = 0, WorkerSpeed = 1, WorkerCapacity = 2, FoodProduction = 3, FoodCapacity = 4 };
 
-    static constexpr float ButtonCoolDown = 0.5f;
     static constexpr const char* Placement = "foodBuildingUpgradeRV";
     static constexpr const char* PurchaseTweenId = "upgradeHousePurchase";
 
@@ -74,14 +73,10 @@ public:
     engine::Ref<engine::Button> hireWorkerButton, hireWorkerRVButton, workerSpeedButton, workerSpeedRVButton,
         workerCapacityButton, workerCapacityRVButton, foodProductionButton, foodProductionRVButton,
         foodCapacityButton, foodCapacityRVButton, exitButton;
-    engine::TemplateRef uiConfetti;
     engine::CallbackList workerHireTutorialAction;
 
     // State.
     engine::Ref<FeederBuildingUI> feederBuildingUI;
-    engine::Ref<SaveableEntity> saveableEntity;
-    bool shouldInstantiateParticle = false;
-    int rewardIndex = -1;  // the track of the last video asked for
 
     int WorkerSpeedLevel() const { return workerSpeedLevel; }
     int WorkerCapacityLevel() const { return workerCapacityLevel; }
@@ -101,45 +96,42 @@ public:
     void FoodCapacityRVButton() { BuyWithVideo(FoodCapacity); }
 
     void OpenUI() override;
-    bool IsPanelOpen() const override;
-    void UpdateUI();
+    void UpdateUI() override;
     // Applies a watched video's reward to the track in rewardIndex.
-    void ApplyReward() { ApplyReward(rewardIndex); }
-    // Applies a watched video's reward to the track, unless the level has
-    // been bought meanwhile.
-    void ApplyReward(int track);
+    void ApplyReward() { TrackShop::ApplyReward(rewardIndex); }
 
-    int Level(Track t) const;
-    const UpgradeTrack& TrackOf(Track t) const;
+    int Level(Track t) const { return LevelAt(t); }
+    const UpgradeTrack& TrackOf(Track t) const { return TrackAt(t); }
     // "{level}_FEEDER_UPGRADE_OPEN" is 1: a worker of this park level was hired with cash.
     static bool HiringDone();
 
-    engine::nrbf::Value CaptureState() override;
-    void RestoreState(const engine::nrbf::Value& state) override;
-    nlohmann::json Report() const;
+    int TrackCount() const override { return 5; }
+    const UpgradeTrack& TrackAt(int track) const override;
+    engine::Button* CashButtonAt(int track) const override;
+    engine::Button* RVButtonAt(int track) const override;
+
+    engine::nrbf::Value CaptureState() override { return CaptureLevels<SaveData>(); }
+    void RestoreState(const engine::nrbf::Value& state) override { RestoreLevels<SaveData>(state); }
+    nlohmann::json Report() const { return ShopReport("rv", nullptr); }
 
     ~FeederBuildingUpgrades() override;
     void Awake() override;
     void OnEnable() override;
-    void Start() override;
     void OnDestroy() override;
     std::string TypeName() const override { return "FeederBuildingUpgrades"; }
 
-private:
-    void BuyWithCash(Track t);
-    void BuyWithVideo(Track t);
-    // Raises the track's event with the level's amount, shows the confetti and
-    // counts the level.
-    void Apply(Track t, bool withCash);
-    void Raise(Track t, float amount);
-    int& LevelRef(Track t);
-    engine::Button* CashButton(Track t) const;
-    void ClampLevels();
-    void Forget();
-    void Replay(Track t);
-    engine::Routine CoolDown(engine::Ref<engine::Button> button);
+protected:
+    int& LevelRefAt(int track) override;
+    void RaiseAt(int track, float amount) override;
+    void Pay(int cost) override;
+    TrackShopUI* Panel() const override;
+    const char* RewardPlacement() const override { return Placement; }
+    void LevelBought(int track, bool withCash) override;
+    std::span<const int> ReplayOrder() const override;
 
-    bool captured_ = false;
+private:
+    void Forget();
+
     static inline FeederBuildingUpgrades* instance_ = nullptr;
 };
 

@@ -5,25 +5,23 @@
 // and announces every bought level on UpgradeEvents; the keeper's parts
 // raise their own values. On its first frame it replays the saved levels, as
 // the level load has reset the keeper.
+#include <cstdint>
 #include <string>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/content/TemplateRef.h"
 #include "engine/event/Event.h"
-#include "engine/serial/RecordCodec.h"
-#include "engine/time/Routine.h"
 #include "engine/ui/Button.h"
-#include "game/core/ISaveable.h"
-#include "game/core/SaveableEntity.h"
-#include "game/player/StandStillStation.h"
+#include "game/park/TrackShop.h"
 #include "game/progression/UpgradeTracks.h"
 
 namespace game {
 
 class UpgradeHouseUI;
 
-class UpgradeHouse : public StandStillStation, public ISaveable {
+class UpgradeHouse : public TrackShop {
 public:
     struct SaveData {
         static constexpr std::string_view kNrbfType = "UpgradeHouse+SaveData";
@@ -41,8 +39,8 @@ public:
         }
     };
 
+    // The track indices, in the order of the record's fields.
     enum Track { Follower = 0, Speed = 1, Damage = 2, CharmingRadius = 3, StackCapacity = 4 };
-    static constexpr float ButtonCoolDown = 0.5f;
 
     static UpgradeHouse* instance();
     // A cash purchase: its cost and the house.
@@ -58,12 +56,8 @@ public:
     StackCapacityUpgrades stackCapacityUpgrades;
     engine::Ref<engine::Button> followerButton, followerRVButton, speedButton, speedRVButton, damageButton,
         damageRVButton, charmingRadiusButton, charmingRadiusRVButton, stackCapacityButton, stackCapacityRVButton;
-    engine::TemplateRef uiConfetti;
     // State.
     engine::Ref<UpgradeHouseUI> houseUI;
-    engine::Ref<SaveableEntity> saveableEntity;
-    bool shouldInstantiateParticle = false;
-    int rewardIndex = -1;
 
     void FollowerUpgradeButton() { BuyWithCash(Follower); }
     void SpeedUpgradeButton() { BuyWithCash(Speed); }
@@ -76,18 +70,22 @@ public:
     void CharmingRadiusRVButton() { BuyWithVideo(CharmingRadius); }
     void StackCapacityRVButton() { BuyWithVideo(StackCapacity); }
 
-    void UpdateUI();
+    void UpdateUI() override;
     bool IsPanelOpen() const override;
-    void OpenUI() override;
 
-    int Level(Track t) const;
-    const UpgradeTrack& TrackOf(Track t) const;
-    engine::Button* CashButton(Track t) const;
-    engine::Button* RVButton(Track t) const;
+    int Level(Track t) const { return LevelAt(t); }
+    const UpgradeTrack& TrackOf(Track t) const { return TrackAt(t); }
+    engine::Button* CashButton(Track t) const { return CashButtonAt(t); }
+    engine::Button* RVButton(Track t) const { return RVButtonAt(t); }
 
-    engine::nrbf::Value CaptureState() override;
-    void RestoreState(const engine::nrbf::Value& state) override;
-    nlohmann::json Report() const;
+    int TrackCount() const override { return 5; }
+    const UpgradeTrack& TrackAt(int track) const override;
+    engine::Button* CashButtonAt(int track) const override;
+    engine::Button* RVButtonAt(int track) const override;
+
+    engine::nrbf::Value CaptureState() override { return CaptureLevels<SaveData>(); }
+    void RestoreState(const engine::nrbf::Value& state) override { RestoreLevels<SaveData>(state); }
+    nlohmann::json Report() const { return ShopReport("video", "none"); }
 
     UpgradeHouse() = default;
     UpgradeHouse(const UpgradeHouse&) = default;
@@ -99,20 +97,19 @@ public:
     void OnDestroy() override;
     std::string TypeName() const override { return "UpgradeHouse"; }
 
-private:
-    void BuyWithCash(Track t);
-    void BuyWithVideo(Track t);
-    // Raises the level's event, shows the confetti and counts the level.
-    void Apply(Track t);
-    void Raise(Track t, float amount);
-    int& LevelRef(Track t);
+protected:
+    int& LevelRefAt(int track) override;
+    void RaiseAt(int track, float amount) override;
+    void Pay(int cost) override;
+    TrackShopUI* Panel() const override;
+    const char* RewardPlacement() const override;
     // A stack level the keeper's stack cannot hold is not sold.
-    bool StackCanGrow(Track t) const;
-    void ClampLevels();
-    void Forget();
-    engine::Routine CoolDown(engine::Ref<engine::Button> button);
+    std::string WhyNotSold(int track) const override;
+    void ShowConfetti() override;
 
-    bool captured_ = false;
+private:
+    void Forget();
+
     bool firstFrameDone_ = false;
 };
 

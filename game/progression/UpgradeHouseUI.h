@@ -1,14 +1,14 @@
 #pragma once
-// UpgradeHouseUI: the upgrade house's world-space panel, one row per track.
-// A row shows its cash button with the price ("Free" for 0, "MAX" at the
-// top), or, when the keeper's cash is short, only its video button labelled
-// with the price the video replaces. The row reflects the cash at the refresh.
+// UpgradeHouseUI: the upgrade house's world-space panel, one row per track
+// (team size, speed, charm, charming radius, carried stack). The rows work
+// as every track shop panel's (TrackShopUI). When the panel has finished
+// hiding after the house sold a level, it plays "player_upgrade" once.
 #include <string>
 
-#include "engine/scene/Component.h"
-#include "engine/time/Routine.h"
-#include "engine/ui/Button.h"
+#include "engine/event/Event.h"
+#include "engine/scene/Object.h"
 #include "engine/ui/Text.h"
+#include "game/park/TrackShopUI.h"
 #include "game/progression/UpgradeTracks.h"
 
 namespace game {
@@ -16,11 +16,8 @@ namespace game {
 class UpgradeHouse;
 class WorldLabel;
 
-class UpgradeHouseUI : public engine::Component {
+class UpgradeHouseUI : public TrackShopUI {
 public:
-    static constexpr const char* FreeText = "Free";
-    static constexpr const char* MaxText = "MAX";
-
     // Authored.
     engine::Ref<UpgradeHouse> upgradeHouse;
     engine::Ref<engine::Text> teamSizeCash, speedCash, charmCash, charmingRadiusCash, stackCapacityCash;
@@ -31,15 +28,12 @@ public:
     void UpdateUI(const DamageUpgrades& track, int level);
     void UpdateUI(const CharmingRadiusUpgrades& track, int level);
     void UpdateUI(const StackCapacityUpgrades& track, int level);
-    void OpenUI(float delay);
-    void CantBuyAnimation(engine::Button& button);
     // Closes the panel (bound to its close button): the label pops down.
-    void Close();
-    bool Showing() const;
+    void Close() { PopDown(); }
 
     UpgradeHouseUI() = default;
     UpgradeHouseUI(const UpgradeHouseUI& o)
-        : engine::Component(o), upgradeHouse(o.upgradeHouse), teamSizeCash(o.teamSizeCash), speedCash(o.speedCash),
+        : TrackShopUI(o), upgradeHouse(o.upgradeHouse), teamSizeCash(o.teamSizeCash), speedCash(o.speedCash),
           charmCash(o.charmCash), charmingRadiusCash(o.charmingRadiusCash), stackCapacityCash(o.stackCapacityCash),
           teamSizeRVCash(o.teamSizeRVCash), speedRVCash(o.speedRVCash), charmRVCash(o.charmRVCash),
           charmingRadiusRVCash(o.charmingRadiusRVCash), stackCapacityRVCash(o.stackCapacityRVCash) {}
@@ -48,13 +42,13 @@ public:
     void Awake() override;
     std::string TypeName() const override { return "UpgradeHouseUI"; }
 
+protected:
+    TrackShop* Shop() const override;
+
 private:
-    void Row(const UpgradeTrack& track, int level, engine::Button* cash, engine::Button* rv, engine::Text* cashLabel,
-             engine::Text* rvLabel);
-    engine::Routine Open(float delay);
     void HandleHidden();
 
-    engine::Ref<WorldLabel> label_;
+    engine::Ref<WorldLabel> hiddenFrom_;
     engine::EventToken hiddenToken_ = 0;
 };
 

@@ -243,6 +243,21 @@ TEST_F(FeederUpgradesTest, SavedLevelsReplayHiringFirstThenTheWorkerTracks) {
     EXPECT_EQ(order, (std::vector<int>{0, 0, 0, 1, 1, 2}));
 }
 
+// Each counter goes to its own field of the record and comes back from it.
+TEST_F(FeederUpgradesTest, EveryLevelCounterHasItsOwnFieldInTheRecord) {
+    Station({3, 2, 0, 1, 2});
+    const nrbf::Value record = station->CaptureState();
+    const auto d = nrbf::FromRecord<U::SaveData>(record);
+    EXPECT_EQ((std::vector<int>{d.hireWorkerLevel, d.workerSpeedLevel, d.workerCapacityLevel, d.foodProductionLevel,
+                                d.foodCapacityLevel}),
+              (std::vector<int>{3, 2, 0, 1, 2}));
+    station->hireWorkerLevel = station->workerSpeedLevel = station->foodProductionLevel = station->foodCapacityLevel = 0;
+    station->RestoreState(record);
+    EXPECT_EQ((std::vector<int>{station->hireWorkerLevel, station->workerSpeedLevel, station->workerCapacityLevel,
+                                station->foodProductionLevel, station->foodCapacityLevel}),
+              (std::vector<int>{3, 2, 0, 1, 2}));
+}
+
 TEST_F(FeederUpgradesTest, SavedLevelsBeyondATrackAreClampedToIt) {
     std::vector<std::string> errors;
     {

@@ -282,6 +282,20 @@ TEST_F(UpgradeHouseTest, TheLevelsAreCapturedWhenTheParkLevelGoes) {
     EXPECT_EQ(record.followerLevel, 1);
 }
 
+// Each counter goes to its own field of the record and comes back from it.
+TEST_F(UpgradeHouseTest, EveryLevelCounterHasItsOwnFieldInTheRecord) {
+    UpgradeHouse* h = House();
+    h->followerLevel = 1, h->speedLevel = 2, h->damageLevel = 0, h->charmingRadiusLevel = 2, h->stackCapacityLevel = 3;
+    const engine::nrbf::Value record = h->CaptureState();
+    const auto d = engine::nrbf::FromRecord<UpgradeHouse::SaveData>(record);
+    EXPECT_EQ((std::vector<int>{d.followerLevel, d.speedLevel, d.damageLevel, d.charmingRadiusLevel, d.stackCapacityLevel}),
+              (std::vector<int>{1, 2, 0, 2, 3}));
+    h->followerLevel = h->speedLevel = h->charmingRadiusLevel = h->stackCapacityLevel = 0;
+    h->RestoreState(record);
+    EXPECT_EQ((std::vector<int>{h->followerLevel, h->speedLevel, h->damageLevel, h->charmingRadiusLevel, h->stackCapacityLevel}),
+              (std::vector<int>{1, 2, 0, 2, 3}));
+}
+
 }  // namespace
 }  // namespace game::test
 
