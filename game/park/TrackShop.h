@@ -70,8 +70,6 @@ protected:
     virtual void LevelBought(int /*track*/, bool /*withCash*/) {}
     // The tracks in the order their saved levels are replayed; empty: 0, 1, ...
     virtual std::span<const int> ReplayOrder() const { return {}; }
-    // Shows the confetti of a bought level.
-    virtual void ShowConfetti();
 
     // The cash and the video purchases of one track, bound to its buttons.
     void BuyWithCash(int track);
@@ -107,6 +105,10 @@ protected:
     nlohmann::json ShopReport(const char* video, const nlohmann::json& hidden) const;
 
 private:
+    // The confetti of a bought level, in the live preview manager's own
+    // image: each one replaces the one before, so a run of upgrades keeps
+    // one preview alive. Its own timing is the template's.
+    void ShowConfetti();
     // Raises the level's event, shows the confetti and counts the level.
     void Apply(int track, bool withCash);
     void ClampLevels();

@@ -16,7 +16,6 @@ namespace game {
 
 namespace {
 UpgradeHouse* g_instance = nullptr;
-constexpr float ConfettiSeconds = 2.0f;
 }  // namespace
 
 UpgradeHouse* UpgradeHouse::instance() { return g_instance; }
@@ -139,13 +138,6 @@ std::string UpgradeHouse::WhyNotSold(int track) const {
     const int more = static_cast<int>(TrackAt(track).upgradeInfos[static_cast<size_t>(LevelAt(track))].amount);
     if (keeper->playerStack->MaxUpgradeCount() >= more) return {};
     return "the keeper's stack cannot hold another capacity level; not sold";
-}
-
-void UpgradeHouse::ShowConfetti() {
-    if (uiConfetti && houseUI) {
-        engine::GameObject* confetti = world().Instantiate(*uiConfetti, &houseUI->transform());
-        world().Destroy(confetti, ConfettiSeconds);
-    }
 }
 
 void UpgradeHouse::Start() {

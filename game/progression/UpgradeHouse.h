@@ -105,7 +105,6 @@ protected:
     const char* RewardPlacement() const override;
     // A stack level the keeper's stack cannot hold is not sold.
     std::string WhyNotSold(int track) const override;
-    void ShowConfetti() override;
 
 private:
     void Forget();

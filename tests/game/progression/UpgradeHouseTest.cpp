@@ -29,7 +29,7 @@
 #include "game/progression/ProgressionContent.h"
 #include "game/progression/UpgradeHouse.h"
 #include "game/progression/UpgradeHouseUI.h"
-#include "tests/game/core/CoreFixture.h"
+#include "tests/game/park/ShopFixture.h"
 
 namespace game::test {
 namespace {
@@ -43,19 +43,11 @@ UpgradeTrack TrackOf(std::vector<int> costs, float amount = 1.0f, int maxLevel =
     return t;
 }
 
-class UpgradeHouseTest : public fixture::CoreTest {
+class UpgradeHouseTest : public fixture::ShopTest {
 protected:
     void SetUp() override {
-        CoreTest::SetUp();
-        engine::AdsSettings settings;
-        settings.simulation.loadSeconds = 0.1;
-        settings.simulation.videoSeconds = 1.0;
-        engine::AdsManager::Configure(settings);
-        engine::Analytics::Initialize();
-        bus = std::make_unique<BusSystem>();
-        cashToken = bus->OnUpdateCash.Add([](int v) { PlayerData::SetCash(v); });
+        ShopTest::SetUp();
         saves = GameObject::Create("Saves")->AddComponent<SavingLoadingManager>();
-        GameObject::Create("Keeper")->AddComponent<PlayerMoneyManager>();
         tokens = {UpgradeEvents::OnFollowerUpgrade.Add([this](float a) { events.push_back("follower " + Num(a)); }),
                   UpgradeEvents::OnSpeedUpgrade.Add([this](float a) { events.push_back("speed " + Num(a)); }),
                   UpgradeEvents::OnDamageUpgrade.Add([this](float a) { events.push_back("damage " + Num(a)); }),
@@ -69,10 +61,7 @@ protected:
         UpgradeEvents::OnDamageUpgrade.Remove(tokens[2]);
         UpgradeEvents::OnCharmingRadiusUpgrade.Remove(tokens[3]);
         UpgradeEvents::OnStackCapacityUpgrade.Remove(tokens[4]);
-        engine::AdsManager::DestroyInstance();
-        world.reset();
-        bus.reset();
-        CoreTest::TearDown();
+        ShopTest::TearDown();
     }
     static std::string Num(float a) { return std::to_string(static_cast<int>(a * 10)); }
 
@@ -120,8 +109,6 @@ protected:
     }
     static bool Shown(engine::Button* b) { return b->gameObject().activeSelf(); }
 
-    std::unique_ptr<BusSystem> bus;
-    engine::EventToken cashToken = 0;
     SavingLoadingManager* saves = nullptr;
     UpgradeHouseUI* ui = nullptr;
     std::vector<engine::EventToken> tokens;
