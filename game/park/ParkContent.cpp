@@ -36,18 +36,12 @@
 namespace game {
 namespace {
 
-template <class Track> void RegisterTrack(engine::ComponentRegistry& registry, const std::string& name) {
-    registry.Record<Track>(name)
-        .Field("maxLevel", &Track::maxLevel)
-        .Field("upgradeInfos", &Track::upgradeInfos);
-}
-
 void RegisterFeederUpgrades(engine::ComponentRegistry& registry) {
-    RegisterTrack<HireWorkerUpgrades>(registry, "HireWorkerUpgrades");
-    RegisterTrack<WorkerSpeedUpgrades>(registry, "WorkerSpeedUpgrades");
-    RegisterTrack<WorkerCapacityUpgrades>(registry, "WorkerCapacityUpgrades");
-    RegisterTrack<FoodProductionUpgrades>(registry, "FoodProductionUpgrades");
-    RegisterTrack<FoodCapacityUpgrades>(registry, "FoodCapacityUpgrades");
+    RegisterUpgradeTrack<HireWorkerUpgrades>(registry, "HireWorkerUpgrades");
+    RegisterUpgradeTrack<WorkerSpeedUpgrades>(registry, "WorkerSpeedUpgrades");
+    RegisterUpgradeTrack<WorkerCapacityUpgrades>(registry, "WorkerCapacityUpgrades");
+    RegisterUpgradeTrack<FoodProductionUpgrades>(registry, "FoodProductionUpgrades");
+    RegisterUpgradeTrack<FoodCapacityUpgrades>(registry, "FoodCapacityUpgrades");
     using U = FeederBuildingUpgrades;
     registry.Component<U>("FeederBuildingUpgrades")
         .Inherit<StandStillStation>()

@@ -9,6 +9,7 @@
 #include "game/progression/PopUpLevel.h"
 #include "game/progression/PopUpTimerFinishedUI.h"
 #include "game/progression/PopUpTimerNotFinishedUI.h"
+#include "game/park/ParkContent.h"
 #include "game/park/WorldLabel.h"
 #include "game/progression/RewardChest.h"
 #include "game/progression/UpgradeHouse.h"
@@ -18,27 +19,14 @@ namespace game {
 
 namespace {
 
-template <class Track> void RegisterTrack(engine::ComponentRegistry& registry, const std::string& name) {
-    registry.Record<Track>(name)
-        .Field("maxLevel", &Track::maxLevel, [](int32_t v) { return v >= 0; }, "a level count of 0 or more")
-        .Field(
-            "upgradeInfos", &Track::upgradeInfos,
-            [](const std::vector<UpgradeInfo>& infos) {
-                for (const UpgradeInfo& i : infos)
-                    if (i.cost < 0) return false;
-                return true;
-            },
-            "levels whose costs are 0 or more");
-}
-
 void RegisterUpgradeHouse(engine::ComponentRegistry& registry) {
     if (!registry.Find("UpgradeInfo"))
         registry.Record<UpgradeInfo>("UpgradeInfo").Field("amount", &UpgradeInfo::amount).Field("cost", &UpgradeInfo::cost);
-    RegisterTrack<FollowerUpgrades>(registry, "FollowerUpgrades");
-    RegisterTrack<SpeedUpgrades>(registry, "SpeedUpgrades");
-    RegisterTrack<DamageUpgrades>(registry, "DamageUpgrades");
-    RegisterTrack<CharmingRadiusUpgrades>(registry, "CharmingRadiusUpgrades");
-    RegisterTrack<StackCapacityUpgrades>(registry, "StackCapacityUpgrades");
+    RegisterUpgradeTrack<FollowerUpgrades>(registry, "FollowerUpgrades");
+    RegisterUpgradeTrack<SpeedUpgrades>(registry, "SpeedUpgrades");
+    RegisterUpgradeTrack<DamageUpgrades>(registry, "DamageUpgrades");
+    RegisterUpgradeTrack<CharmingRadiusUpgrades>(registry, "CharmingRadiusUpgrades");
+    RegisterUpgradeTrack<StackCapacityUpgrades>(registry, "StackCapacityUpgrades");
     using H = UpgradeHouse;
     registry.Component<H>("UpgradeHouse")
         .Field("circleAnimator", &H::circleAnimator)

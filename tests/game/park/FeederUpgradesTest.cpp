@@ -3,11 +3,16 @@
 // saved levels replayed on the events in order, and records out of range.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "engine/base/Log.h"
+#include "engine/content/ContentLoader.h"
 #include "engine/platform/ads/AdsManager.h"
 #include "engine/scene/GameObject.h"
 #include "engine/serial/RecordCodec.h"
@@ -22,7 +27,9 @@
 #include "game/park/FeederBuildingUI.h"
 #include "game/park/FeederBuildingUpgradeEvents.h"
 #include "game/park/FeederBuildingUpgrades.h"
+#include "game/park/ParkContent.h"
 #include "game/player/CantBuyAnimation.h"
+#include "game/player/PlayerContent.h"
 #include "game/player/PlayerMoneyManager.h"
 #include "tests/game/core/CoreFixture.h"
 
@@ -270,6 +277,48 @@ TEST_F(FeederUpgradesTest, SavedLevelsBeyondATrackAreClampedToIt) {
     EXPECT_EQ(station->foodProductionLevel, 2);
     EXPECT_EQ(errors.size(), 3u);
     EXPECT_EQ(raised.size(), 3u + 2u + 2u);
+}
+
+}  // namespace
+}  // namespace game::test
+
+namespace game::test {
+namespace {
+
+// A level priced below zero would pay the keeper for buying it, and a
+// negative level count means nothing: both refused where the content
+// authors them.
+TEST(FeederUpgradesContentTest, ANegativeCostOrLevelCountIsAContentError) {
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* track;
+        const char* field;
+    } cases[] = {
+        {R"({"maxLevel": 2, "upgradeInfos": [{"amount": 1, "cost": 10}, {"amount": 1, "cost": -5}]})", "upgradeInfos"},
+        {R"({"maxLevel": -1, "upgradeInfos": []})", "maxLevel"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.track);
+        fs::path root = fs::temp_directory_path() / ("saurpark-feeder-content-" + std::to_string(::getpid()));
+        fs::remove_all(root);
+        fs::create_directories(root / "templates");
+        std::ofstream(root / "templates/Station.json")
+            << R"({"name": "Station", "components": [{"type": "FeederBuildingUpgrades", "workerSpeedUpgrades": )"
+            << c.track << "}]}";
+        ComponentRegistry registry;
+        RegisterPlayerContent(registry);
+        RegisterParkContent(registry);
+        ContentLoader loader(root, registry);
+        try {
+            loader.LoadTemplate("templates/Station.json");
+            ADD_FAILURE() << "expected a content error";
+        } catch (const ContentError& e) {
+            std::string what = e.what();
+            EXPECT_NE(what.find("templates/Station.json"), std::string::npos) << what;
+            EXPECT_NE(what.find(c.field), std::string::npos) << what;
+        }
+        fs::remove_all(root);
+    }
 }
 
 }  // namespace
