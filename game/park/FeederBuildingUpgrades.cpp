@@ -43,43 +43,15 @@ void FeederBuildingUpgrades::OnEnable() {
         engine::Tweens::ShakeScale(*transform().GetChild(0), 1.0f, glm::vec3(1.0f), 10, 90.0f);
 }
 
-int& FeederBuildingUpgrades::LevelRefAt(int track) {
+TrackShop::Row FeederBuildingUpgrades::RowAt(int track) {
     switch (track) {
-        case Hire: return hireWorkerLevel;
-        case WorkerSpeed: return workerSpeedLevel;
-        case WorkerCapacity: return workerCapacityLevel;
-        case FoodProduction: return foodProductionLevel;
-        default: return foodCapacityLevel;
-    }
-}
-
-const UpgradeTrack& FeederBuildingUpgrades::TrackAt(int track) const {
-    switch (track) {
-        case Hire: return hireWorkerUpgrades;
-        case WorkerSpeed: return workerSpeedUpgrades;
-        case WorkerCapacity: return workerCapacityUpgrades;
-        case FoodProduction: return foodProductionUpgrades;
-        default: return foodCapacityUpgrades;
-    }
-}
-
-engine::Button* FeederBuildingUpgrades::CashButtonAt(int track) const {
-    switch (track) {
-        case Hire: return hireWorkerButton.Get();
-        case WorkerSpeed: return workerSpeedButton.Get();
-        case WorkerCapacity: return workerCapacityButton.Get();
-        case FoodProduction: return foodProductionButton.Get();
-        default: return foodCapacityButton.Get();
-    }
-}
-
-engine::Button* FeederBuildingUpgrades::RVButtonAt(int track) const {
-    switch (track) {
-        case Hire: return hireWorkerRVButton.Get();
-        case WorkerSpeed: return workerSpeedRVButton.Get();
-        case WorkerCapacity: return workerCapacityRVButton.Get();
-        case FoodProduction: return foodProductionRVButton.Get();
-        default: return foodCapacityRVButton.Get();
+        case Hire: return {hireWorkerLevel, hireWorkerUpgrades, hireWorkerButton, hireWorkerRVButton};
+        case WorkerSpeed: return {workerSpeedLevel, workerSpeedUpgrades, workerSpeedButton, workerSpeedRVButton};
+        case WorkerCapacity:
+            return {workerCapacityLevel, workerCapacityUpgrades, workerCapacityButton, workerCapacityRVButton};
+        case FoodProduction:
+            return {foodProductionLevel, foodProductionUpgrades, foodProductionButton, foodProductionRVButton};
+        default: return {foodCapacityLevel, foodCapacityUpgrades, foodCapacityButton, foodCapacityRVButton};
     }
 }
 

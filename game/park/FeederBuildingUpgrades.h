@@ -106,10 +106,6 @@ public:
     static bool HiringDone();
 
     int TrackCount() const override { return 5; }
-    const UpgradeTrack& TrackAt(int track) const override;
-    engine::Button* CashButtonAt(int track) const override;
-    engine::Button* RVButtonAt(int track) const override;
-
     engine::nrbf::Value CaptureState() override { return CaptureLevels<SaveData>(); }
     void RestoreState(const engine::nrbf::Value& state) override { RestoreLevels<SaveData>(state); }
     nlohmann::json Report() const { return ShopReport("rv", nullptr); }
@@ -121,7 +117,7 @@ public:
     std::string TypeName() const override { return "FeederBuildingUpgrades"; }
 
 protected:
-    int& LevelRefAt(int track) override;
+    Row RowAt(int track) override;
     void RaiseAt(int track, float amount) override;
     void Pay(int cost) override;
     TrackShopUI* Panel() const override;

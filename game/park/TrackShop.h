@@ -40,12 +40,21 @@ public:
     bool shouldInstantiateParticle = false;  // set by every bought level
     int rewardIndex = -1;                    // the track of the last video asked for
 
+    // One track's parts on the shop: its level counter, the authored track
+    // and the row's two buttons.
+    struct Row {
+        int& level;
+        const UpgradeTrack& track;
+        const engine::Ref<engine::Button>& cash;
+        const engine::Ref<engine::Button>& rv;
+    };
+
     // How many tracks the shop sells, and each track's parts by index.
     virtual int TrackCount() const = 0;
-    virtual const UpgradeTrack& TrackAt(int track) const = 0;
-    virtual engine::Button* CashButtonAt(int track) const = 0;
-    virtual engine::Button* RVButtonAt(int track) const = 0;
-    int LevelAt(int track) const { return const_cast<TrackShop*>(this)->LevelRefAt(track); }
+    const UpgradeTrack& TrackAt(int track) const { return Parts(track).track; }
+    engine::Button* CashButtonAt(int track) const { return Parts(track).cash.Get(); }
+    engine::Button* RVButtonAt(int track) const { return Parts(track).rv.Get(); }
+    int LevelAt(int track) const { return Parts(track).level; }
 
     // Refreshes every row of the panel from the tracks and their levels.
     virtual void UpdateUI() = 0;
@@ -55,7 +64,9 @@ public:
     void Start() override;
 
 protected:
-    virtual int& LevelRefAt(int track) = 0;
+    // The parts of a track; an index past the last gives the last track.
+    virtual Row RowAt(int track) = 0;
+    int& LevelRefAt(int track) { return RowAt(track).level; }
     // Announces a bought (or replayed) level of the track.
     virtual void RaiseAt(int track, float amount) = 0;
     // Raises the shop's purchase event and takes the whole price from the keeper.
@@ -105,6 +116,7 @@ protected:
     nlohmann::json ShopReport(const char* video, const nlohmann::json& hidden) const;
 
 private:
+    Row Parts(int track) const { return const_cast<TrackShop*>(this)->RowAt(track); }
     // The confetti of a bought level, in the live preview manager's own
     // image: each one replaces the one before, so a run of upgrades keeps
     // one preview alive. Its own timing is the template's.

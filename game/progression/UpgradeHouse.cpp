@@ -56,43 +56,14 @@ void UpgradeHouse::OnEnable() {
         engine::Tweens::ShakeScale(*transform().GetChild(0), 1.0f, glm::vec3(1.0f), 10, 90.0f);
 }
 
-int& UpgradeHouse::LevelRefAt(int track) {
+TrackShop::Row UpgradeHouse::RowAt(int track) {
     switch (track) {
-        case Follower: return followerLevel;
-        case Speed: return speedLevel;
-        case Damage: return damageLevel;
-        case CharmingRadius: return charmingRadiusLevel;
-        default: return stackCapacityLevel;
-    }
-}
-
-const UpgradeTrack& UpgradeHouse::TrackAt(int track) const {
-    switch (track) {
-        case Follower: return followerUpgrades;
-        case Speed: return speedUpgrades;
-        case Damage: return damageUpgrades;
-        case CharmingRadius: return charmingRadiusUpgrades;
-        default: return stackCapacityUpgrades;
-    }
-}
-
-engine::Button* UpgradeHouse::CashButtonAt(int track) const {
-    switch (track) {
-        case Follower: return followerButton.Get();
-        case Speed: return speedButton.Get();
-        case Damage: return damageButton.Get();
-        case CharmingRadius: return charmingRadiusButton.Get();
-        default: return stackCapacityButton.Get();
-    }
-}
-
-engine::Button* UpgradeHouse::RVButtonAt(int track) const {
-    switch (track) {
-        case Follower: return followerRVButton.Get();
-        case Speed: return speedRVButton.Get();
-        case Damage: return damageRVButton.Get();
-        case CharmingRadius: return charmingRadiusRVButton.Get();
-        default: return stackCapacityRVButton.Get();
+        case Follower: return {followerLevel, followerUpgrades, followerButton, followerRVButton};
+        case Speed: return {speedLevel, speedUpgrades, speedButton, speedRVButton};
+        case Damage: return {damageLevel, damageUpgrades, damageButton, damageRVButton};
+        case CharmingRadius:
+            return {charmingRadiusLevel, charmingRadiusUpgrades, charmingRadiusButton, charmingRadiusRVButton};
+        default: return {stackCapacityLevel, stackCapacityUpgrades, stackCapacityButton, stackCapacityRVButton};
     }
 }
 

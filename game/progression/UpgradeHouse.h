@@ -79,10 +79,6 @@ public:
     engine::Button* RVButton(Track t) const { return RVButtonAt(t); }
 
     int TrackCount() const override { return 5; }
-    const UpgradeTrack& TrackAt(int track) const override;
-    engine::Button* CashButtonAt(int track) const override;
-    engine::Button* RVButtonAt(int track) const override;
-
     engine::nrbf::Value CaptureState() override { return CaptureLevels<SaveData>(); }
     void RestoreState(const engine::nrbf::Value& state) override { RestoreLevels<SaveData>(state); }
     nlohmann::json Report() const { return ShopReport("video", "none"); }
@@ -98,7 +94,7 @@ public:
     std::string TypeName() const override { return "UpgradeHouse"; }
 
 protected:
-    int& LevelRefAt(int track) override;
+    Row RowAt(int track) override;
     void RaiseAt(int track, float amount) override;
     void Pay(int cost) override;
     TrackShopUI* Panel() const override;
