@@ -85,6 +85,20 @@ void FromImage(const engine::Image& image, const engine::RectTransform& rect, co
     }
 }
 
+// A live preview: the picture its camera draws, tinted like a sprite; the
+// renderer finds the texture's pixels.
+void FromPreview(const engine::Image& image, const engine::RenderTexture& texture, UiDraw& d) {
+    d.kind = UiDraw::Kind::Rect;
+    d.color = image.EffectiveColor();
+    d.previewTexture = &texture;
+    if (image.preserveAspect) {
+        glm::vec4 fit = engine::FitPreservingAspect({d.min, d.max - d.min},
+                                                    {static_cast<float>(texture.width), static_cast<float>(texture.height)});
+        d.min = {fit.x, fit.y};
+        d.max = d.min + glm::vec2(fit.z, fit.w);
+    }
+}
+
 void FromText(const engine::Text& text, const engine::RectTransform& rect, UiDraw& d) {
     d.kind = UiDraw::Kind::Text;
     d.text = text.text;
@@ -109,11 +123,11 @@ void Walk(const engine::GameObject& object, glm::vec2 screen, const engine::Spri
             if (!c->enabled()) continue;
             UiDraw d;
             if (const auto* image = dynamic_cast<const engine::Image*>(c.get())) {
-                // A live preview's texture is not drawn here yet; a plain quad in
-                // its place would cover the screen.
-                if (image->texture) continue;
                 Place(*rect, screen, d);
-                FromImage(*image, *rect, sprites, d);
+                if (const engine::RenderTexture* preview = image->texture.Get())
+                    FromPreview(*image, *preview, d);
+                else
+                    FromImage(*image, *rect, sprites, d);
             } else if (const auto* text = dynamic_cast<const engine::Text*>(c.get())) {
                 Place(*rect, screen, d);
                 FromText(*text, *rect, d);

@@ -6,7 +6,7 @@
 // what the pointer finds on top. An image names its sprite (looked up in the
 // world's SpriteCatalog: size, aspect, nine-slice borders); one without a
 // sprite, or whose sprite the catalog lacks, draws as its tinted rectangle.
-// Live previews have no pictures on the desktop yet.
+// An image showing a live preview names the preview's texture instead.
 #include <vector>
 
 #include <glm/glm.hpp>

@@ -47,28 +47,43 @@ engine::Camera* FrameCollector::ScreenCamera(engine::World& world) {
     return best;
 }
 
-FrameDescription FrameCollector::Collect(engine::World& world) {
-    FrameDescription frame;
-    engine::Camera* camera = ScreenCamera(world);
+std::vector<engine::Camera*> FrameCollector::OffscreenCameras(engine::World& world) {
+    std::vector<engine::Camera*> out;
     auto* system = world.FindSystem<engine::RenderSystem>();
-    if (!camera || !system) {
-        frame.camera.background = {0.08f, 0.09f, 0.1f, 1.0f};
-        return frame;
+    if (!system) return out;
+    for (engine::Camera* c : system->CamerasByDepth()) {
+        const engine::RenderTexture* t = c->targetTexture.Get();
+        if (c->isActiveAndEnabled() && t && t->IsCreated() && t->width > 0 && t->height > 0) out.push_back(c);
     }
-    const engine::Transform& ct = camera->transform();
+    return out;
+}
+
+FrameDescription FrameCollector::Collect(engine::World& world) {
+    if (engine::Camera* camera = ScreenCamera(world)) return Collect(world, *camera);
+    FrameDescription frame;
+    frame.camera.background = {0.08f, 0.09f, 0.1f, 1.0f};
+    return frame;
+}
+
+FrameDescription FrameCollector::Collect(engine::World& world, const engine::Camera& camera) {
+    FrameDescription frame;
+    auto* system = world.FindSystem<engine::RenderSystem>();
+    const engine::Transform& ct = camera.transform();
     frame.camera.position = ct.position();
     frame.camera.rotation = ct.rotation();
-    frame.camera.orthographic = camera->orthographic;
-    frame.camera.orthographicSize = camera->orthographicSize;
-    frame.camera.fieldOfView = camera->fieldOfView;
-    frame.camera.nearClip = camera->nearClipPlane;
-    frame.camera.farClip = camera->farClipPlane;
-    frame.camera.background = camera->backgroundColor;
+    frame.camera.orthographic = camera.orthographic;
+    frame.camera.orthographicSize = camera.orthographicSize;
+    frame.camera.fieldOfView = camera.fieldOfView;
+    frame.camera.nearClip = camera.nearClipPlane;
+    frame.camera.farClip = camera.farClipPlane;
+    frame.camera.background = camera.backgroundColor;
+    frame.camera.clearFlags = camera.clearFlags;
+    if (!system) return frame;
 
     for (engine::Renderer* r : system->renderers()) {
         auto* meshRenderer = dynamic_cast<engine::MeshRenderer*>(r);
         if (!meshRenderer || !r->isActiveAndEnabled() || !r->isVisible()) continue;
-        if (!camera->CullsLayer(r->gameObject().layer())) continue;
+        if (!camera.CullsLayer(r->gameObject().layer())) continue;
         std::shared_ptr<const engine::Mesh> mesh = meshRenderer->mesh();
         if (!mesh || mesh->triangles.empty()) continue;
         MeshDraw draw;
@@ -83,7 +98,7 @@ FrameDescription FrameCollector::Collect(engine::World& world) {
 
     std::vector<engine::Particle> live;
     for (engine::ParticleSystem* p : system->particleSystems()) {
-        if (!p->isActiveAndEnabled() || !camera->CullsLayer(p->gameObject().layer())) continue;
+        if (!p->isActiveAndEnabled() || !camera.CullsLayer(p->gameObject().layer())) continue;
         p->Sample(live);
         const glm::mat4 toWorld = p->transform().localToWorldMatrix();
         for (const auto& particle : live) {

@@ -9,7 +9,9 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "engine/render/Camera.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/RenderTexture.h"
 
 namespace app::desktop {
 
@@ -21,7 +23,8 @@ struct CameraView {
     float fieldOfView = 60.0f;      // degrees, when not orthographic
     float nearClip = 0.3f;
     float farClip = 1000.0f;
-    glm::vec4 background{0.55f, 0.75f, 0.9f, 1.0f};
+    glm::vec4 background{0.55f, 0.75f, 0.9f, 1.0f};  // straight alpha; a texture keeps it
+    engine::CameraClearFlags clearFlags = engine::CameraClearFlags::SolidColor;
 };
 
 struct SurfaceLook {
@@ -84,8 +87,14 @@ struct UiDraw {
     glm::vec4 borderShare{0.0f};  // the same borders as shares of the sprite's width and height
     float rasterPixels = 0.0f;  // the longer side the sprite is rasterised at
 
-    // Where the renderer found the sprite's pixels (page -1: not found, drawn plain).
+    // An image showing a live preview: the texture its camera draws into,
+    // instead of a sprite. Valid for the frame it was collected in.
+    const engine::RenderTexture* previewTexture = nullptr;
+
+    // Where the renderer found the sprite's pixels (page -1: not found, drawn
+    // plain), or the GL texture holding the preview's pixels (0: none).
     int page = -1;
+    unsigned texture = 0;
     glm::vec2 uvMin{0.0f}, uvMax{0.0f};
 };
 

@@ -35,7 +35,7 @@ out vec4 fragColor;
 void main() {
     vec4 tint = vec4(vColor.rgb * vColor.a, vColor.a);
     if (vTextured > 1.5)
-        fragColor = texture(uSprites, vUv) * tint;  // premultiplied sprite, tinted
+        fragColor = texture(uSprites, vUv) * tint;  // premultiplied sprite or preview, tinted
     else if (vTextured > 0.5)
         fragColor = tint * texture(uAtlas, vUv).r;
     else
@@ -110,7 +110,7 @@ void OverlayRenderer::Draw(const FrameDescription& frame, glm::vec2 screenSize) 
     atlas_.BeginFrame();
     items_.assign(frame.ui.begin(), frame.ui.end());
     for (auto& item : items_) {
-        if (item.sprite.empty()) continue;
+        if (item.sprite.empty() || item.texture != 0) continue;
         SpriteRegion region = atlas_.Get(item.sprite, item.rasterPixels);
         item.page = region.page;
         item.uvMin = region.uvMin;
@@ -137,7 +137,10 @@ void OverlayRenderer::Draw(const FrameDescription& frame, glm::vec2 screenSize) 
                  GL_STREAM_DRAW);
     for (const UiBatch& batch : geometry_.Batches()) {
         if (batch.count == 0) continue;
-        if (batch.page >= 0 && static_cast<size_t>(batch.page) < pages_.size()) {
+        if (batch.texture != 0) {
+            glActiveTexture(GL_TEXTURE1);
+            glBindTexture(GL_TEXTURE_2D, batch.texture);
+        } else if (batch.page >= 0 && static_cast<size_t>(batch.page) < pages_.size()) {
             glActiveTexture(GL_TEXTURE1);
             glBindTexture(GL_TEXTURE_2D, pages_[static_cast<size_t>(batch.page)]);
         }

@@ -1,7 +1,8 @@
 #pragma once
 // OverlayRenderer: the canvases over the 3D scene, in screen pixels: one
-// draw call per sprite page used, with the glyph atlas always bound. Colours
-// blend premultiplied, as the rasterised sprites come.
+// draw call per sprite page or preview texture used, with the glyph atlas
+// always bound. Colours blend premultiplied, as the rasterised sprites and
+// the preview textures come.
 #include <GLES3/gl3.h>
 
 #include <vector>

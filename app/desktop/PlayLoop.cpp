@@ -6,14 +6,10 @@
 
 #include <SDL2/SDL.h>
 
-#include "app/desktop/CameraMatrices.h"
-#include "app/desktop/CanvasCollector.h"
 #include "app/desktop/FontAtlas.h"
-#include "app/desktop/FrameCollector.h"
-#include "app/desktop/OverlayRenderer.h"
-#include "app/desktop/SceneRenderer.h"
 #include "app/desktop/Screenshot.h"
 #include "app/desktop/SdlRumbleHaptics.h"
+#include "app/desktop/WorldRenderer.h"
 #include "app/sprites/SvgRasterizer.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/sdl/SdlMixerAudioBackend.h"
@@ -52,8 +48,7 @@ PlayLoop::PlayLoop(PlayOptions options) : options_(std::move(options)) {
     host_ = std::make_unique<GameHost>(options_.host);
 
     font_ = std::make_unique<FontAtlas>(FontAtlas::kDefaultFont);
-    scene_ = std::make_unique<SceneRenderer>();
-    overlay_ = std::make_unique<OverlayRenderer>(*font_, host_->world().GetSystem<engine::SpriteCatalog>());
+    renderer_ = std::make_unique<WorldRenderer>(*font_, host_->world().GetSystem<engine::SpriteCatalog>());
     SetWindowIcon();
 }
 
@@ -62,8 +57,7 @@ PlayLoop::~PlayLoop() {
     host_.reset();
     if (engine::Haptics::Backend() == rumble_) engine::Haptics::SetBackend(nullptr);
     engine::AudioSystem::Reset();
-    overlay_.reset();
-    scene_.reset();
+    renderer_.reset();
     SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
 
@@ -162,32 +156,25 @@ void PlayLoop::SteerWithKeys() {
     keysSteering_ = active;
 }
 
-void PlayLoop::DrawFrame(FrameDescription& frame) {
+void PlayLoop::DrawFrame() {
     glm::ivec2 size = window_->DrawableSize();
-    glm::vec2 screen(size);
-    CanvasCollector::Collect(host_->world(), screen, frame.ui);
+    std::vector<UiDraw> onTop;
     if (paused_) {
+        const glm::vec2 screen(size);
         UiDraw shade;
         shade.min = {0, 0};
         shade.max = screen;
         shade.color = {0, 0, 0, 0.45f};
-        frame.ui.push_back(shade);
+        onTop.push_back(shade);
         UiDraw text;
         text.kind = UiDraw::Kind::Text;
         text.min = {0, 0};
         text.max = screen;
         text.text = "Paused\nEsc to play";
         text.pixelSize = std::max(24.0f, screen.y / 20.0f);
-        frame.ui.push_back(text);
+        onTop.push_back(text);
     }
-    glViewport(0, 0, size.x, size.y);
-    const glm::vec4& bg = frame.camera.background;
-    glClearColor(bg.r, bg.g, bg.b, 1.0f);
-    glClearStencil(0);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-    CameraMatrices camera(frame.camera, screen);
-    scene_->Draw(frame, camera);
-    overlay_->Draw(frame, screen);
+    renderer_->Draw(host_->world(), size, onTop);
 }
 
 int PlayLoop::Run() {
@@ -219,8 +206,7 @@ int PlayLoop::Run() {
         }
         if (host_->quitting()) break;
 
-        FrameDescription frame = FrameCollector::Collect(host_->world());
-        DrawFrame(frame);
+        DrawFrame();
         ++frames_;
 
         Uint64 now = SDL_GetPerformanceCounter();

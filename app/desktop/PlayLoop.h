@@ -14,11 +14,9 @@
 
 namespace app::desktop {
 
-class SceneRenderer;
-class OverlayRenderer;
+class WorldRenderer;
 class FontAtlas;
 class SdlRumbleHaptics;
-struct FrameDescription;
 
 struct PlayOptions {
     WindowOptions window;
@@ -48,7 +46,7 @@ public:
 private:
     void Handle(const InputAction& action);
     void SetPaused(bool paused);
-    void DrawFrame(FrameDescription& frame);
+    void DrawFrame();
     void SetWindowIcon();
     void OpenController(int deviceIndex);
     void SteerWithKeys();
@@ -58,8 +56,7 @@ private:
     std::unique_ptr<SdlWindow> window_;
     std::unique_ptr<GameHost> host_;
     std::unique_ptr<FontAtlas> font_;
-    std::unique_ptr<SceneRenderer> scene_;
-    std::unique_ptr<OverlayRenderer> overlay_;
+    std::unique_ptr<WorldRenderer> renderer_;
     std::shared_ptr<SdlRumbleHaptics> rumble_;
     InputTranslator input_;
     StickSteering stick_;  // steers the on-screen joystick as a finger would

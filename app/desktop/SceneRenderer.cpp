@@ -114,6 +114,11 @@ glm::mat4 ShadowProjection(glm::vec3 light, float h) {
     return m;
 }
 
+// Colour blends by the source's opacity; the opacity itself adds up. Drawn
+// into a preview's clear texture this leaves premultiplied pixels, which the
+// interface blends as it blends sprites; on the opaque screen it stays 1.
+void BlendOver() { glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA); }
+
 struct ParticleVertex {
     glm::vec3 position;
     glm::vec4 color;
@@ -190,7 +195,7 @@ void SceneRenderer::Draw(const FrameDescription& frame, const CameraMatrices& ca
         return glm::dot(glm::vec3(a->model[3]), camera.Forward()) > glm::dot(glm::vec3(b->model[3]), camera.Forward());
     });
     glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    BlendOver();
     glDepthMask(GL_FALSE);
     lit_.Use();
     for (const MeshDraw* draw : transparent) DrawMesh(*draw);
@@ -199,8 +204,9 @@ void SceneRenderer::Draw(const FrameDescription& frame, const CameraMatrices& ca
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
-    meshes_.EndFrame();
 }
+
+void SceneRenderer::EndFrame() { meshes_.EndFrame(); }
 
 void SceneRenderer::DrawShadows(const FrameDescription& frame, const CameraMatrices& camera) {
     glm::mat4 flatten = ShadowProjection(glm::normalize(frame.lightDirection), frame.shadowHeight);
@@ -208,7 +214,7 @@ void SceneRenderer::DrawShadows(const FrameDescription& frame, const CameraMatri
     shadow_.Set("uViewProjection", camera.ViewProjection());
     shadow_.Set("uColor", glm::vec4(0.0f, 0.0f, 0.0f, 0.28f));
     glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    BlendOver();
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     // The stencil lets each pixel darken once where shadows overlap.
@@ -241,7 +247,7 @@ void SceneRenderer::DrawParticles(const FrameDescription& frame, const CameraMat
     particle_.Use();
     particle_.Set("uViewProjection", camera.ViewProjection());
     glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    BlendOver();
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     glBindVertexArray(particleVao_);

@@ -19,7 +19,10 @@ public:
     SceneRenderer(const SceneRenderer&) = delete;
     SceneRenderer& operator=(const SceneRenderer&) = delete;
 
+    // One camera's view into the bound framebuffer; a frame may hold several.
     void Draw(const FrameDescription& frame, const CameraMatrices& camera);
+    // Ages the meshes' GPU copies; once per frame, after every view.
+    void EndFrame();
 
 private:
     void DrawMesh(const MeshDraw& draw);

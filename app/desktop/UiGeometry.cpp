@@ -8,12 +8,20 @@
 
 namespace app::desktop {
 
-void UiGeometry::UsePage(int page) {
-    if (!batches_.empty() && (page < 0 || batches_.back().page < 0 || batches_.back().page == page)) {
-        if (page >= 0) batches_.back().page = page;
-        return;
+// Items without a picture join any batch; a batch without one takes the first picture it meets.
+void UiGeometry::UsePicture(int page, unsigned texture) {
+    const UiBatch wanted{page, texture, vertices_.size(), 0};
+    if (!batches_.empty()) {
+        UiBatch& last = batches_.back();
+        if (!wanted.needsPicture()) return;
+        if (!last.needsPicture()) {
+            last.page = page;
+            last.texture = texture;
+            return;
+        }
+        if (last.page == page && last.texture == texture) return;
     }
-    batches_.push_back({page, vertices_.size(), 0});
+    batches_.push_back(wanted);
 }
 
 void UiGeometry::Push(const UiVertex& v) {
@@ -69,7 +77,7 @@ void UiGeometry::AddSliced(const UiDraw& item) {
         else
             clipMin.y = item.max.y - size.y * amount;  // from the bottom up
     }
-    UsePage(item.page);
+    UsePicture(item.page, item.texture);
     for (int row = 0; row < 3; ++row)
         for (int col = 0; col < 3; ++col) {
             const glm::vec2 a{xs[col], ys[row]}, b{xs[col + 1], ys[row + 1]};
@@ -89,9 +97,10 @@ void UiGeometry::AddRect(glm::vec2 min, glm::vec2 max, glm::vec4 color) {
 }
 
 void UiGeometry::AddFilledRect(const UiDraw& item) {
-    // A sprite's picture spans the whole box; a fill shows the part it covers.
-    mapping_ = item.page >= 0 ? Mapping{true, item.min, item.max, item.uvMin, item.uvMax} : Mapping{};
-    UsePage(item.page);
+    // A picture spans the whole box; a fill shows the part it covers.
+    const bool picture = item.page >= 0 || item.texture != 0;
+    mapping_ = picture ? Mapping{true, item.min, item.max, item.uvMin, item.uvMax} : Mapping{};
+    UsePicture(item.page, item.texture);
     Fill(item);
     mapping_ = Mapping{};
 }
@@ -175,7 +184,7 @@ std::string UiGeometry::Wrap(const std::string& text, float pixelSize, float wid
 void UiGeometry::AddText(const UiDraw& item) {
     if (item.text.empty() || item.color.a <= 0.0f) return;
     const std::string text = item.wrap ? Wrap(item.text, item.pixelSize, item.max.x - item.min.x) : item.text;
-    UsePage(-1);
+    UsePicture(-1, 0);
     // Alpha fades (a canvas group) reach the effects as they reach the text.
     auto faded = [&](glm::vec4 c) { return glm::vec4(glm::vec3(c), c.a * item.color.a); };
     if (item.shadowPixels != glm::vec2(0.0f) && item.shadowColor.a > 0.0f)

@@ -2,7 +2,8 @@
 // UiGeometry: the triangles of canvas items and labels in screen pixels,
 // built on the CPU so fills, nine-slices and text placement can be tested
 // without GL. Each vertex says whether it is solid, samples the glyph atlas
-// (text) or a sprite page; vertices come in batches of one sprite page each.
+// (text) or a picture (a sprite page or a preview's texture); vertices come
+// in batches of one picture each.
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -15,14 +16,17 @@ namespace app::desktop {
 struct UiVertex {
     glm::vec2 position;
     glm::vec2 uv;
-    float textured;  // 0: solid colour, 1: alpha from the glyph atlas, 2: colour from a sprite page
+    float textured;  // 0: solid colour, 1: alpha from the glyph atlas, 2: colour from the batch's picture
     glm::vec4 color;
 };
 
-// A run of vertices drawn with one sprite page bound (-1: none needed).
+// A run of vertices drawn with one sprite page bound (-1: none needed), or
+// one preview's GL texture (0: none).
 struct UiBatch {
     int page = -1;
+    unsigned texture = 0;
     size_t first = 0, count = 0;
+    bool needsPicture() const { return page >= 0 || texture != 0; }
 };
 
 class UiGeometry {
@@ -64,7 +68,7 @@ private:
     void Quad(glm::vec2 min, glm::vec2 max, glm::vec2 uvMin, glm::vec2 uvMax, glm::vec4 color);
     void Glyphs(const std::string& text, const UiDraw& item, glm::vec2 offset, glm::vec4 color);
     void Push(const UiVertex& v);
-    void UsePage(int page);
+    void UsePicture(int page, unsigned texture);
     const FontAtlas& font_;
     std::vector<UiVertex> vertices_;
     std::vector<UiBatch> batches_;

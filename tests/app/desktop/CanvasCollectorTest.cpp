@@ -63,10 +63,6 @@ TEST_F(DesktopCanvas, ImagesAndTextsInDrawingOrderWithYFromTheTop) {
     text->fontSize = 20;
     text->alignment = engine::TextAlignment::TopRight;
     Box("Hidden", {0, 0}, {10, 10})->AddComponent<engine::Image>()->gameObject().SetActive(false);
-    // A live preview's image is left out rather than covered by a plain quad.
-    engine::RenderTexture preview;
-    Box("Preview", {0, 0}, {400, 300})->AddComponent<engine::Image>()->texture = &preview;
-
     auto items = Collect();
     ASSERT_EQ(items.size(), 2u);
     EXPECT_EQ(items[0].kind, UiDraw::Kind::Rect);
@@ -77,6 +73,39 @@ TEST_F(DesktopCanvas, ImagesAndTextsInDrawingOrderWithYFromTheTop) {
     EXPECT_FLOAT_EQ(items[1].pixelSize, 20.0f);
     EXPECT_EQ(items[1].align, TextAlign::Right);
     EXPECT_EQ(items[1].valign, TextVerticalAlign::Top);
+}
+
+// A live preview's image names the preview's texture (the renderer finds its
+// pixels) instead of drawing its sprite or a plain quad over the screen, and
+// keeps the texture's aspect when asked to.
+TEST_F(DesktopCanvas, APreviewImageNamesItsTextureInsteadOfItsSprite) {
+    engine::RenderTexture wide;
+    wide.width = 200;
+    wide.height = 100;
+    auto* stretched = Box("Stretched", {0, 0}, {400, 300})->AddComponent<engine::Image>();
+    stretched->sprite = "panel";
+    stretched->color = {1, 1, 1, 0.5f};
+    stretched->texture = &wide;
+    auto* fitted = Box("Fitted", {0, 0}, {100, 100})->AddComponent<engine::Image>();
+    fitted->texture = &wide;
+    fitted->preserveAspect = true;
+
+    auto items = Collect();
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_EQ(items[0].previewTexture, &wide);
+    EXPECT_TRUE(items[0].sprite.empty());
+    EXPECT_EQ(items[0].color, glm::vec4(1, 1, 1, 0.5f)) << "tinted as the image is";
+    EXPECT_EQ(items[0].min, glm::vec2(0, 0));
+    EXPECT_EQ(items[0].max, glm::vec2(400, 300));
+    EXPECT_EQ(items[1].previewTexture, &wide);
+    EXPECT_EQ(items[1].min, glm::vec2(0, 225)) << "2:1 in a square box, centred";
+    EXPECT_EQ(items[1].max, glm::vec2(100, 275));
+
+    // Without a texture the same image is an ordinary one again.
+    stretched->texture = nullptr;
+    items = Collect();
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_EQ(items[0].previewTexture, nullptr);
 }
 
 TEST_F(DesktopCanvas, FillsFollowTheImage) {

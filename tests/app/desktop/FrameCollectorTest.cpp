@@ -124,3 +124,52 @@ TEST_F(DesktopFrame, ScreenPositionsAgreeWithTheCamera) {
     // +x of the world is to the right on screen.
     EXPECT_GT(m.WorldToScreen({1, 0, 0}).x, m.WorldToScreen({0, 0, 0}).x);
 }
+
+// Preview cameras: the ones drawing into a live texture, lowest depth first,
+// each seeing only its own layers through its own view, while the screen
+// keeps to the main camera and the layers it culls.
+TEST_F(DesktopFrame, CamerasDrawingIntoTexturesAreCollectedOneByOne) {
+    auto texture = [] {
+        engine::RenderTexture d;
+        d.width = 128;
+        d.height = 64;
+        return engine::RenderTexture::CreateLike(d);
+    };
+    auto released = texture(), late = texture(), early = texture(), off = texture();
+    released->Release();
+    auto preview = [&](const char* name, float depth, std::shared_ptr<engine::RenderTexture>& t) {
+        auto* o = engine::GameObject::Create(name);
+        o->transform().SetPosition({100, -1000, -8});
+        auto* c = o->AddComponent<engine::Camera>();
+        c->depth = depth;
+        c->targetTexture = t.get();
+        c->cullingMask = 1 << 8;
+        c->backgroundColor = {0, 0, 0, 0};
+        return c;
+    };
+    engine::Camera* second = preview("Late", 2, late);
+    engine::Camera* first = preview("Early", -1, early);
+    preview("Released", 0, released);
+    preview("Disabled", 0, off)->SetEnabled(false);
+    preview("Gone", 0, off);
+    off.reset();
+    auto* plain = engine::GameObject::Create("Plain")->AddComponent<engine::Camera>();
+    plain->depth = 5;
+    Thing("Shown", "Box", {100, -1000, 0}, 8);
+    Thing("Park", "Box", {100, -1000, 1}, 0);
+    camera->cullingMask = ~(1 << 8);
+    world.Step(0.02f);
+
+    EXPECT_EQ(FrameCollector::OffscreenCameras(world), (std::vector<engine::Camera*>{first, second}));
+    EXPECT_EQ(FrameCollector::ScreenCamera(world), camera) << "the main camera still shows the screen";
+
+    FrameDescription f = FrameCollector::Collect(world, *first);
+    EXPECT_EQ(f.camera.position, glm::vec3(100, -1000, -8));
+    EXPECT_FALSE(f.camera.orthographic);
+    EXPECT_EQ(f.camera.background, glm::vec4(0)) << "a clear background keeps its alpha";
+    ASSERT_EQ(f.meshes.size(), 1u) << "only the preview layer";
+    EXPECT_EQ(glm::vec3(f.meshes[0].model[3]), glm::vec3(100, -1000, 0));
+
+    for (const MeshDraw& d : FrameCollector::Collect(world).meshes)
+        EXPECT_NE(glm::vec3(d.model[3]), glm::vec3(100, -1000, 0)) << "the screen leaves the preview layer out";
+}

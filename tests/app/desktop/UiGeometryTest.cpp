@@ -295,3 +295,38 @@ TEST(DesktopFontAtlas, MissingFontNamesTheFile) {
         EXPECT_NE(std::string(e.what()).find("/no/such/font.ttf"), std::string::npos);
     }
 }
+
+// A preview's texture is a picture of its own: its own batch, sampled over
+// the whole box with the rows turned, and plain items and text join it.
+TEST(DesktopUiGeometry, APreviewTextureGetsABatchOfItsOwn) {
+    UiGeometry g(Font());
+    UiDraw sprite = Filled(FillKind::None, 1.0f);
+    sprite.sprite = "panel";
+    sprite.page = 0;
+    g.Add(sprite);
+    UiDraw preview = Filled(FillKind::None, 1.0f);
+    preview.texture = 7;
+    preview.uvMin = {0.0f, 1.0f};
+    preview.uvMax = {1.0f, 0.0f};
+    const size_t first = g.Vertices().size();
+    g.Add(preview);
+    g.Add(Filled(FillKind::Horizontal, 0.5f));  // plain
+    UiDraw other = preview;
+    other.texture = 8;
+    g.Add(other);
+
+    ASSERT_EQ(g.Batches().size(), 3u);
+    EXPECT_EQ(g.Batches()[0].page, 0);
+    EXPECT_EQ(g.Batches()[0].texture, 0u);
+    EXPECT_EQ(g.Batches()[1].texture, 7u);
+    EXPECT_EQ(g.Batches()[1].page, -1);
+    EXPECT_EQ(g.Batches()[2].texture, 8u);
+    EXPECT_EQ(g.Batches()[1].count, 12u) << "the preview and the plain bar after it";
+    for (size_t i = first; i < first + 6; ++i) {
+        const UiVertex& v = g.Vertices()[i];
+        EXPECT_EQ(v.textured, 2.0f);
+        // The box's top edge (y 100) shows the texture's top row (v 1).
+        EXPECT_FLOAT_EQ(v.uv.y, v.position.y == 100.0f ? 1.0f : 0.0f) << v.position.y;
+        EXPECT_FLOAT_EQ(v.uv.x, v.position.x == 100.0f ? 0.0f : 1.0f) << v.position.x;
+    }
+}
