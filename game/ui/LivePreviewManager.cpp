@@ -59,8 +59,8 @@ void LivePreviewManager::ShowTexture(const engine::TemplateRef& goItem, engine::
     std::shared_ptr<engine::RenderTexture> texture =
         DummyTexture ? engine::RenderTexture::CreateLike(*DummyTexture) : std::make_shared<engine::RenderTexture>();
     texture->Create();
-    engine::GameObject* rig = world().Instantiate(*GOPreview, glm::vec3(0.0f), glm::quat(1, 0, 0, 0));
-    if (TRPreview) rig->transform().SetParent(TRPreview.Get(), false);
+    // Copies keep their templates' own places: the rig's far below the park.
+    engine::GameObject* rig = world().Instantiate(*GOPreview, TRPreview.Get(), false);
     rig->transform().SetPosition(rig->transform().position() +
                                  glm::vec3(RigSpacing * static_cast<float>(offsetMultiplier), 0.0f, 0.0f));
     engine::GameObject* cameraObject = rig->FindChild("Camera");
@@ -72,8 +72,7 @@ void LivePreviewManager::ShowTexture(const engine::TemplateRef& goItem, engine::
     }
     target->texture = texture.get();
     engine::GameObject* content = rig->FindChild("Content");
-    engine::GameObject* item = world().Instantiate(*goItem, glm::vec3(0.0f), glm::quat(1, 0, 0, 0));
-    item->transform().SetParent(content ? &content->transform() : &rig->transform(), false);
+    engine::GameObject* item = world().Instantiate(*goItem, content ? &content->transform() : &rig->transform(), false);
     const int layer = PreviewLayer();
     std::function<void(engine::GameObject&)> setLayer = [&](engine::GameObject& o) {
         o.SetLayer(layer);

@@ -75,6 +75,26 @@ TEST_F(LivePreviewTest, TwoImagesGetRigsAHundredApartAndClosingBothResetsTheOffs
     EXPECT_EQ(Offsets(), std::vector<float>{0.0f});
 }
 
+// The rig and the previewed object keep the places their templates give
+// them: a rig authored far below the park stays there, 100 m along x for
+// each rig, and the object sits where it is authored under "Content".
+TEST_F(LivePreviewTest, RigsAndObjectsKeepTheirAuthoredPlaces) {
+    rig->transform().SetLocalPosition({0, -1000, 0});
+    rig->FindChild("Content")->transform().SetLocalPosition({0, 1, 0});
+    confetti->transform().SetLocalPosition({0, 0.5f, 0});
+    manager->TRPreview->SetPosition({0, 0, 0});
+    manager->ShowTexture(TemplateRef(confetti.get(), "Confetti"), Image("A"));
+    manager->ShowTexture(TemplateRef(confetti.get(), "Confetti"), Image("B"));
+    ASSERT_EQ(manager->renders.size(), 2u);
+    for (int i = 0; i < 2; ++i) {
+        GameObject* area = manager->renders[i].PreviewArea.Get();
+        EXPECT_EQ(area->transform().position(), glm::vec3(100.0f * i, -1000, 0)) << i;
+        const Transform* shown = area->FindChild("Content")->transform().GetChild(0);
+        EXPECT_EQ(shown->localPosition(), glm::vec3(0, 0.5f, 0)) << i;
+        EXPECT_EQ(shown->position(), glm::vec3(100.0f * i, -998.5f, 0)) << i;
+    }
+}
+
 TEST_F(LivePreviewTest, APreviewWhoseImageIsGoneIsClosedByTheNextRequest) {
     engine::Image* a = Image("A");
     engine::Image* b = Image("B");
