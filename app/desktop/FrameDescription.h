@@ -102,6 +102,7 @@ struct FrameDescription {
     CameraView camera;
     glm::vec3 lightDirection = glm::normalize(glm::vec3(-0.4f, -1.0f, 0.3f));  // the way the light travels
     float shadowHeight = 0.01f;  // shadows fall on this ground height
+    bool shadows = true;         // off for previews: their objects stand on no ground
     std::vector<MeshDraw> meshes;
     std::vector<ParticleDraw> particles;
     std::vector<UiDraw> ui;

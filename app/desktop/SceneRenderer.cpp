@@ -188,7 +188,7 @@ void SceneRenderer::Draw(const FrameDescription& frame, const CameraMatrices& ca
             DrawMesh(draw);
     }
 
-    DrawShadows(frame, camera);
+    if (frame.shadows) DrawShadows(frame, camera);
 
     // See-through things last, farthest first, without writing depth.
     std::sort(transparent.begin(), transparent.end(), [&](const MeshDraw* a, const MeshDraw* b) {

@@ -32,6 +32,9 @@ WorldRenderer::WorldRenderer(const FontAtlas& font, const engine::SpriteCatalog&
 void WorldRenderer::DrawOffscreen(engine::World& world, const engine::Camera& camera) {
     const RenderTarget& target = targets_.For(*camera.targetTexture);
     FrameDescription frame = FrameCollector::Collect(world, camera);
+    // The flattened shadows fall on the park's ground height, wherever the
+    // rig stands; over a clear background they would hang in the air.
+    frame.shadows = false;
     glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
     glViewport(0, 0, target.width, target.height);
     // Kept premultiplied, as everything drawn over it blends: a clear

@@ -7,7 +7,9 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -17,6 +19,8 @@
 #include "app/desktop/Screenshot.h"
 #include "app/desktop/SdlWindow.h"
 #include "app/desktop/WorldRenderer.h"
+#include "app/sim/SimDriver.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/Keyboard.h"
 #include "engine/ui/SpriteCatalog.h"
@@ -94,6 +98,7 @@ protected:
         o.screenWidth = kWidth;
         o.screenHeight = kHeight;
         host = std::make_unique<app::GameHost>(o);
+        shown = host.get();
         ASSERT_TRUE(host->sceneFailure().empty()) << host->sceneFailure();
         font = std::make_unique<FontAtlas>(FontAtlas::kDefaultFont);
         renderer = std::make_unique<WorldRenderer>(*font, host->world().GetSystem<engine::SpriteCatalog>());
@@ -112,7 +117,7 @@ protected:
     }
     // One frame drawn as the window draws it, read back before presenting.
     Image Draw() {
-        renderer->Draw(host->world(), {kWidth, kHeight});
+        renderer->Draw(shown->world(), {kWidth, kHeight});
         Image img = Screenshot::Capture(kWidth, kHeight);
         window->Present();
         return img;
@@ -125,6 +130,7 @@ protected:
     testsupport::TempFolder folder;
     std::unique_ptr<SdlWindow> window;
     std::unique_ptr<app::GameHost> host;
+    app::GameHost* shown = nullptr;  // the game drawn
     std::unique_ptr<FontAtlas> font;
     std::unique_ptr<WorldRenderer> renderer;
 };
@@ -151,7 +157,8 @@ TEST_F(PreviewScreenshot, APreviewShowsItsObjectInTheImageAndNowhereElse) {
     for (auto [x, y] : {std::pair{120, 120}, std::pair{108, 108}, std::pair{132, 132}, std::pair{108, 132}})
         EXPECT_TRUE(Near(At(shot, x, y), kRed)) << x << "," << y << " " << At(shot, x, y);
     for (auto [x, y] : {std::pair{kBoxMin + 3, kBoxMin + 3}, std::pair{kBoxMax - 4, kBoxMax - 4},
-                        std::pair{kBoxMin + 3, kBoxMax - 4}, std::pair{120, kBoxMax - 10}})
+                        std::pair{kBoxMin + 3, kBoxMax - 4}, std::pair{120, kBoxMax - 10},
+                        std::pair{105, 160}})  // where a shadow on the ground would fall
         EXPECT_EQ(At(shot, x, y), kSky) << "see-through at " << x << "," << y << " " << At(shot, x, y);
 
     int red = 0, changed = 0;
@@ -192,4 +199,61 @@ TEST_F(PreviewScreenshot, ReplacingThePreviewLeavesOneGlTextureAlive) {
     EXPECT_EQ(LiveGlTextures(), textures) << "no GL texture left behind by the replaced previews";
     EXPECT_TRUE(Near(At(shot, 120, 120), kRed)) << At(shot, 120, 120);
     EXPECT_EQ(At(shot, kBoxMin + 3, kBoxMin + 3), kSky);
+}
+
+// The demo park: right after the feeder station's speed upgrade is bought
+// its confetti bursts in the game interface's full-screen preview image. The
+// rig's texture holds the burst, and the screen shows it: the same frame
+// drawn without the image differs where the confetti flies.
+TEST_F(PreviewScreenshot, TheDemoParksUpgradeConfettiShowsOverThePark) {
+    if (!UnderDisplay()) return;
+    engine::Screen::SetSize(kWidth, kHeight);
+    window = std::make_unique<SdlWindow>(WindowOptions{kWidth, kHeight, false, false});
+    std::ifstream in(fs::path(SAURPARK_SOURCE_DIR) / "tests/game/park/sim/feed_and_hire.jsonl");
+    std::stringstream script;
+    for (std::string line; std::getline(in, line);)
+        if (line.find("\"dump\"") == std::string::npos) script << line << "\n";
+    app::SimOptions o;
+    o.host.dataDir = (folder.Path() / "data").string();
+    o.host.seed = 1;
+    o.host.clockStart = engine::DateTime::FromCivil(2026, 1, 1, 12, 0, 0, engine::DateTimeKind::Utc);
+    o.host.screenWidth = kWidth;
+    o.host.screenHeight = kHeight;
+    o.seconds = 163.25;  // a quarter of a second after the speed upgrade
+    app::SimDriver sim(o, app::SimScript::Parse(script.str(), "feed_and_hire.jsonl"));
+    sim.Run();
+    const game::LivePreviewManager& manager = *game::LivePreviewManager::Instance();
+    ASSERT_EQ(manager.renders.size(), 1u) << "the upgrade's confetti is on";
+    engine::Image* image = manager.targetImage.Get();
+    ASSERT_NE(image, nullptr);
+    // The park's camera sees every layer, but the rig stands far beyond its far plane.
+    const engine::Camera* main = engine::Camera::main();
+    ASSERT_NE(main, nullptr);
+    const glm::vec3 rig = manager.renders[0].PreviewArea->transform().position();
+    EXPECT_GT(main->WorldToViewportPoint(rig).z, main->farClipPlane) << "the rig at " << rig.y;
+
+    shown = &sim.host();
+    font = std::make_unique<FontAtlas>(FontAtlas::kDefaultFont);
+    renderer = std::make_unique<WorldRenderer>(*font, shown->world().GetSystem<engine::SpriteCatalog>());
+    Image with = Draw();
+    const RenderTarget* target = renderer->targets().Find(*manager.renders[0].ReleatedTexture);
+    ASSERT_NE(target, nullptr);
+    glBindFramebuffer(GL_FRAMEBUFFER, target->framebuffer);
+    std::vector<uint8_t> pixels(static_cast<size_t>(target->width) * static_cast<size_t>(target->height) * 4);
+    glReadPixels(0, 0, target->width, target->height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    size_t covered = 0;
+    for (size_t i = 3; i < pixels.size(); i += 4) covered += pixels[i] > 0;
+    EXPECT_GT(covered, 500u) << "confetti drawn into the preview texture";
+    EXPECT_LT(covered, pixels.size() / 4 / 2) << "over a clear background";
+
+    image->SetEnabled(false);
+    Image without = Draw();
+    int changed = 0;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) changed += !(At(with, x, y) == At(without, x, y));
+    EXPECT_GT(changed, 200) << "the confetti shows on the screen";
+    EXPECT_LT(changed, kWidth * kHeight / 3) << "and the park shows through around it";
+    Keep(with, "confetti");
+    renderer.reset();  // before the game's sprite catalogue goes with the run
 }
