@@ -7,9 +7,7 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -19,13 +17,13 @@
 #include "app/desktop/Screenshot.h"
 #include "app/desktop/SdlWindow.h"
 #include "app/desktop/WorldRenderer.h"
-#include "app/sim/SimDriver.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/Keyboard.h"
 #include "engine/ui/SpriteCatalog.h"
 #include "game/ui/LivePreviewManager.h"
 #include "support/RunCommand.h"
+#include "support/SimRun.h"
 #include "support/TempFolder.h"
 #include "support/Xvfb.h"
 
@@ -93,7 +91,7 @@ protected:
         o.contentDir = fs::path(SAURPARK_SOURCE_DIR) / "tests/fixtures/desktop/preview";
         o.dataDir = (folder.Path() / "data").string();
         o.seed = 1;
-        o.clockStart = engine::DateTime::FromCivil(2026, 1, 1, 12, 0, 0, engine::DateTimeKind::Utc);
+        o.clockStart = testsupport::SimClockStart();
         o.headless = false;
         o.screenWidth = kWidth;
         o.screenHeight = kHeight;
@@ -209,18 +207,11 @@ TEST_F(PreviewScreenshot, TheDemoParksUpgradeConfettiShowsOverThePark) {
     if (!UnderDisplay()) return;
     engine::Screen::SetSize(kWidth, kHeight);
     window = std::make_unique<SdlWindow>(WindowOptions{kWidth, kHeight, false, false});
-    std::ifstream in(fs::path(SAURPARK_SOURCE_DIR) / "tests/game/park/sim/feed_and_hire.jsonl");
-    std::stringstream script;
-    for (std::string line; std::getline(in, line);)
-        if (line.find("\"dump\"") == std::string::npos) script << line << "\n";
-    app::SimOptions o;
-    o.host.dataDir = (folder.Path() / "data").string();
-    o.host.seed = 1;
-    o.host.clockStart = engine::DateTime::FromCivil(2026, 1, 1, 12, 0, 0, engine::DateTimeKind::Utc);
+    testsupport::SimRun run("desktop-preview");
+    app::SimOptions o = run.Options(163.25);  // a quarter of a second after the speed upgrade
     o.host.screenWidth = kWidth;
     o.host.screenHeight = kHeight;
-    o.seconds = 163.25;  // a quarter of a second after the speed upgrade
-    app::SimDriver sim(o, app::SimScript::Parse(script.str(), "feed_and_hire.jsonl"));
+    app::SimDriver sim(o, app::SimScript::Parse(run.Script("tests/game/park/sim/feed_and_hire.jsonl"), "feed_and_hire.jsonl"));
     sim.Run();
     const game::LivePreviewManager& manager = *game::LivePreviewManager::Instance();
     ASSERT_EQ(manager.renders.size(), 1u) << "the upgrade's confetti is on";
