@@ -17,6 +17,7 @@
 #include "app/desktop/Screenshot.h"
 #include "app/desktop/SdlWindow.h"
 #include "app/desktop/WorldRenderer.h"
+#include "engine/physics/LayerMask.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/Keyboard.h"
@@ -217,9 +218,12 @@ TEST_F(PreviewScreenshot, TheDemoParksUpgradeConfettiShowsOverThePark) {
     ASSERT_EQ(manager.renders.size(), 1u) << "the upgrade's confetti is on";
     engine::Image* image = manager.targetImage.Get();
     ASSERT_NE(image, nullptr);
-    // The park's camera sees every layer, but the rig stands far beyond its far plane.
+    // The park's camera leaves the preview layer out, and the rig stands far
+    // beyond its far plane besides.
     const engine::Camera* main = engine::Camera::main();
     ASSERT_NE(main, nullptr);
+    EXPECT_FALSE(main->CullsLayer(engine::LayerMask::NameToLayer("Preview"))) << "the park camera's mask " << main->cullingMask;
+    EXPECT_TRUE(main->CullsLayer(engine::LayerMask::NameToLayer("Dinosaur")));
     const glm::vec3 rig = manager.renders[0].PreviewArea->transform().position();
     EXPECT_GT(main->WorldToViewportPoint(rig).z, main->farClipPlane) << "the rig at " << rig.y;
 
