@@ -6,9 +6,9 @@
 #include <vector>
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include "engine/ui/SpriteCatalog.h"
+#include "support/TempFolder.h"
 
 namespace engine {
 namespace {
@@ -66,7 +66,8 @@ TEST(SpriteCatalog, ABrokenRootNamesTheFileAndLine) {
 }
 
 TEST(SpriteCatalog, LoadsTheFolderAndReportsEveryBadFileWithoutLosingTheGoodOnes) {
-    auto root = std::filesystem::temp_directory_path() / ("sprite-catalog-" + std::to_string(getpid()));
+    testsupport::TempFolder folder;
+    const std::filesystem::path& root = folder.Path();
     std::filesystem::create_directories(root / "sprites");
     std::ofstream(root / "sprites/coin.svg") << R"(<svg width="64" height="64"/>)";
     std::ofstream(root / "sprites/panel.svg") << R"(<svg width="96" height="96" data-slice="30"/>)";
@@ -88,7 +89,6 @@ TEST(SpriteCatalog, LoadsTheFolderAndReportsEveryBadFileWithoutLosingTheGoodOnes
     std::filesystem::remove_all(root / "sprites");
     EXPECT_TRUE(catalog.Load(root).empty());
     EXPECT_TRUE(catalog.empty());
-    std::filesystem::remove_all(root);
 }
 
 // Later features name these sprites in their content and data; the demo set

@@ -6,7 +6,6 @@
 #include <fstream>
 #include <map>
 #include <set>
-#include <unistd.h>
 
 #include "engine/anim/AnimContent.h"
 #include "engine/content/ComponentRegistry.h"
@@ -22,6 +21,7 @@
 #include "game/dinosaurs/Dinosaur.h"
 #include "game/dinosaurs/DinosaursContent.h"
 #include "game/player/PlayerContent.h"
+#include "support/TempFolder.h"
 
 namespace game::test {
 namespace {
@@ -99,19 +99,15 @@ TEST_F(DinosaurContentTest, EachSpeciesLooksItsOwn) {
 class TempContent {
 public:
     explicit TempContent(const std::map<std::string, std::string>& files) {
-        static int counter = 0;
-        root_ = fs::temp_directory_path() / ("saurpark-dinos-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        fs::remove_all(root_);
         for (auto& [name, text] : files) {
-            fs::create_directories((root_ / name).parent_path());
-            std::ofstream(root_ / name) << text;
+            fs::create_directories((folder_ / name).parent_path());
+            std::ofstream(folder_ / name) << text;
         }
     }
-    ~TempContent() { fs::remove_all(root_); }
-    const fs::path& root() const { return root_; }
+    const fs::path& root() const { return folder_.Path(); }
 
 private:
-    fs::path root_;
+    testsupport::TempFolder folder_;
 };
 
 TEST_F(DinosaurContentTest, CharmThatCannotBeDividedIsALoadErrorAtItsPlace) {

@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
 
 #include "engine/base/Log.h"
 #include "engine/content/ContentLoader.h"
@@ -31,6 +30,7 @@
 #include "game/player/CantBuyAnimation.h"
 #include "game/player/PlayerContent.h"
 #include "game/player/PlayerMoneyManager.h"
+#include "support/TempFolder.h"
 #include "tests/game/core/CoreFixture.h"
 
 namespace game::test {
@@ -299,8 +299,8 @@ TEST(FeederUpgradesContentTest, ANegativeCostOrLevelCountIsAContentError) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.track);
-        fs::path root = fs::temp_directory_path() / ("saurpark-feeder-content-" + std::to_string(::getpid()));
-        fs::remove_all(root);
+        testsupport::TempFolder folder;
+        const fs::path& root = folder.Path();
         fs::create_directories(root / "templates");
         std::ofstream(root / "templates/Station.json")
             << R"({"name": "Station", "components": [{"type": "FeederBuildingUpgrades", "workerSpeedUpgrades": )"
@@ -317,7 +317,6 @@ TEST(FeederUpgradesContentTest, ANegativeCostOrLevelCountIsAContentError) {
             EXPECT_NE(what.find("templates/Station.json"), std::string::npos) << what;
             EXPECT_NE(what.find(c.field), std::string::npos) << what;
         }
-        fs::remove_all(root);
     }
 }
 

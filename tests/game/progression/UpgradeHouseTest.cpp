@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
 
 #include "engine/base/Log.h"
 #include "engine/content/ContentLoader.h"
@@ -29,6 +28,7 @@
 #include "game/progression/ProgressionContent.h"
 #include "game/progression/UpgradeHouse.h"
 #include "game/progression/UpgradeHouseUI.h"
+#include "support/TempFolder.h"
 #include "tests/game/park/ShopFixture.h"
 
 namespace game::test {
@@ -294,8 +294,8 @@ namespace {
 // where the content authors it.
 TEST(UpgradeHouseContentTest, ANegativeCostIsAContentError) {
     namespace fs = std::filesystem;
-    fs::path root = fs::temp_directory_path() / ("saurpark-house-content-" + std::to_string(::getpid()));
-    fs::remove_all(root);
+    testsupport::TempFolder folder;
+    const fs::path& root = folder.Path();
     fs::create_directories(root / "templates");
     std::ofstream(root / "templates/House.json")
         << R"({"name": "House", "components": [{"type": "UpgradeHouse", "speedUpgrades":)"
@@ -312,7 +312,6 @@ TEST(UpgradeHouseContentTest, ANegativeCostIsAContentError) {
         EXPECT_NE(what.find("templates/House.json"), std::string::npos) << what;
         EXPECT_NE(what.find("upgradeInfos"), std::string::npos) << what;
     }
-    fs::remove_all(root);
 }
 
 }  // namespace
