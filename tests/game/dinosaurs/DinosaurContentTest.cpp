@@ -7,20 +7,13 @@
 #include <map>
 #include <set>
 
-#include "engine/anim/AnimContent.h"
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/ContentError.h"
 #include "engine/content/ContentLoader.h"
-#include "engine/nav/NavContent.h"
-#include "engine/physics/PhysicsContent.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/render/RenderContent.h"
-#include "engine/ui/UiContent.h"
-#include "game/core/CoreContent.h"
 #include "game/dinosaurs/Dinosaur.h"
-#include "game/dinosaurs/DinosaursContent.h"
-#include "game/player/PlayerContent.h"
+#include "support/AllContent.h"
 #include "support/TempFolder.h"
 
 namespace game::test {
@@ -31,16 +24,7 @@ using namespace engine;
 
 class DinosaurContentTest : public ::testing::Test {
 protected:
-    DinosaurContentTest() {
-        RegisterPhysicsContent(registry);
-        RegisterNavContent(registry);
-        RegisterRenderContent(registry);
-        RegisterAnimContent(registry);
-        RegisterUiContent(registry);
-        RegisterCoreContent(registry);
-        RegisterPlayerContent(registry);
-        RegisterDinosaursContent(registry);
-    }
+    DinosaurContentTest() { testsupport::RegisterAllContent(registry); }
     ComponentRegistry registry;
     fs::path content = fs::path(SAURPARK_SOURCE_DIR) / "content";
 };
