@@ -323,17 +323,12 @@ void Enclosure::CheckLevel() {
     UpdateUI();
 }
 
+// The model and label follow in OnEnable, once the final level is known.
 void Enclosure::CheckLevelOnStart() {
+    while (level < MaxLevel() && catchedDinosaurCount >= Threshold(level)) level += 1;
     cashReward = baseCashReward_;
     for (int k = 0; k < level && static_cast<size_t>(k) < levelUpMultiplier.size(); ++k)
         cashReward += levelUpMultiplier[static_cast<size_t>(k)];
-    while (level < MaxLevel() && catchedDinosaurCount >= Threshold(level)) {
-        level += 1;
-        ChangeModel();
-        UpdateUI();
-        if (static_cast<size_t>(level - 1) < levelUpMultiplier.size())
-            cashReward += levelUpMultiplier[static_cast<size_t>(level - 1)];
-    }
 }
 
 void Enclosure::UpdateUI() {
