@@ -206,12 +206,8 @@ engine::Routine Visitor::Watch() {
     }
     waitTime = 0.0f;
     Enclosure* e = at.Get();
-    if (!e) {
-        LeaveSpot(false);
-        watching_ = false;
-        co_return;
-    }
-    if (!e->HasFood() && !TutorialRunning()) {
+    // A pen gone with its level, or one without food, earns nothing.
+    if (!e || (!e->HasFood() && !TutorialRunning())) {
         LeaveSpot(false);
         watching_ = false;
         co_return;
