@@ -99,7 +99,6 @@ void FeederBuildingUpgrades::UpdateUI() {
 void FeederBuildingUpgrades::OpenUI() {
     FeederBuildingUI* ui = feederBuildingUI.Get();
     if (!ui) return;
-    ui->UpdateUI(hireWorkerUpgrades, hireWorkerLevel);
     UpdateUI();
     if (!HiringDone()) {
         for (auto* b : {workerCapacityButton.Get(), workerCapacityRVButton.Get(), workerSpeedButton.Get(),
