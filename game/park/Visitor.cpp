@@ -247,17 +247,6 @@ void Visitor::ThrowOne(Enclosure& enclosure) {
     }
 }
 
-engine::Routine Visitor::Throw(int coins, engine::Ref<Enclosure> enclosure) {
-    for (int i = 0; i < coins; ++i) {
-        if (Enclosure* e = enclosure.Get()) ThrowOne(*e);
-        co_await engine::Wait(timeBetweenMoneySpawns);
-    }
-}
-
-void Visitor::ThrowCoins(int rewardAmount) {
-    if (Enclosure* e = currentEnclosure.Get()) StartRoutine(Throw(rewardAmount / CoinValue, e));
-}
-
 nlohmann::json Visitor::Report() const {
     nlohmann::json names = nlohmann::json::array();
     for (const auto& e : enclosuresToVisit)

@@ -58,9 +58,6 @@ public:
 
     // Fills the list with howManyCagesWillVisit picks of the manager.
     void InitializeEnclosures();
-    // Throws rewardAmount / 5 coins of 5 onto the current enclosure's pile,
-    // timeBetweenMoneySpawns apart.
-    void ThrowCoins(int rewardAmount);
     bool IsWatching() const { return watching_; }
 
     nlohmann::json Report() const;
@@ -81,7 +78,6 @@ private:
     void Leave();
     void LeaveSpot(bool paid);
     engine::Routine Watch();
-    engine::Routine Throw(int coins, engine::Ref<Enclosure> enclosure);
     void ThrowOne(Enclosure& enclosure);
 
     bool watching_ = false;
