@@ -79,7 +79,7 @@ void LivePreviewManager::ShowTexture(const engine::TemplateRef& goItem, engine::
         for (size_t i = 0; i < o.transform().childCount(); ++i) setLayer(o.transform().GetChild(i)->gameObject());
     };
     setLayer(*item);
-    renders.push_back({goItem, target, texture, rig, target});
+    renders.push_back({goItem, target, texture, rig});
     ++offsetMultiplier;
 }
 

@@ -28,7 +28,6 @@ public:
         engine::Ref<engine::Image> RequestedBy;
         std::shared_ptr<engine::RenderTexture> ReleatedTexture;
         engine::Ref<engine::GameObject> PreviewArea;
-        const engine::Image* requestedKey = nullptr;  // which image asked, even once it is gone
     };
 
     static constexpr float RigSpacing = 100.0f;
