@@ -111,7 +111,7 @@ void RegisterProgressionContent(engine::ComponentRegistry& registry) {
         .Field("timerCountText", &C::timerCountText)
         .Field("openCloseObjects", &C::openCloseObjects)
         .Field("col", &C::col);
-    BindMethod<C>("RewardChest.RVButtonClick", &C::RVButtonClick);
+    engine::BindMethod<C>("RewardChest.RVButtonClick", &C::RVButtonClick);
 }
 
 }  // namespace game
