@@ -1,6 +1,6 @@
 #include "game/ui/LivePreviewManager.h"
 
-#include <cmath>
+#include <bit>
 #include <functional>
 
 #include "engine/base/Log.h"
@@ -41,7 +41,8 @@ void LivePreviewManager::OnDisable() {
 }
 
 int LivePreviewManager::PreviewLayer() const {
-    return TargetLayer > 0 ? static_cast<int>(std::log2(static_cast<double>(static_cast<unsigned>(TargetLayer)))) : 0;
+    // The mask's highest bit is the layer.
+    return TargetLayer > 0 ? static_cast<int>(std::bit_width(static_cast<unsigned>(TargetLayer))) - 1 : 0;
 }
 
 void LivePreviewManager::ShowTexture(const engine::TemplateRef& goItem, engine::Image* target) {
