@@ -41,11 +41,11 @@ void PassiveIncomeTimerManager::Awake() {
 }
 
 void PassiveIncomeTimerManager::Start() {
-    // First run, or a save from before a level was added: every level that
-    // earns income has a timer of its own.
     // No saved timers: the first run (something may have asked for a
     // level's timer before this first frame).
     const bool firstRun = dueTimes.empty();
+    // First run, or a save from before a level was added: every level that
+    // earns income has a timer of its own.
     while (static_cast<int>(_timers.size()) < InitialTimers) AddTimer(PassiveIncomeTimer::PeriodSeconds);
     // The first park is the player's from the very first start, and no world
     // map purchase starts its period: it starts now, so the first session
