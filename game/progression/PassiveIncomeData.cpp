@@ -21,10 +21,13 @@ PassiveIncomeData* PassiveIncomeData::instance() { return g_instance; }
 // event or in the dump.
 PassiveIncomeData::~PassiveIncomeData() {
     PassiveIncomeLevelManager::OnPassiveIncomeUpdate().Remove(this, &PassiveIncomeData::Record);
-    if (g_instance == this) {
-        g_instance = nullptr;
-        engine::StateReport::Remove("passiveIncome");
-    }
+    Forget();
+}
+
+void PassiveIncomeData::Forget() {
+    if (g_instance != this) return;
+    g_instance = nullptr;
+    engine::StateReport::Remove("passiveIncome");
 }
 
 float PassiveIncomeData::GetDataValue(const std::string& key) const {
@@ -81,10 +84,6 @@ void PassiveIncomeData::RestoreState(const engine::nrbf::Value& state) {
     incomeData = std::move(restored);
 }
 
-void PassiveIncomeData::OnDestroy() {
-    if (g_instance != this) return;
-    g_instance = nullptr;
-    engine::StateReport::Remove("passiveIncome");
-}
+void PassiveIncomeData::OnDestroy() { Forget(); }
 
 }  // namespace game

@@ -46,6 +46,8 @@ public:
 
 private:
     void Record(float ratePerMinute);
+    // Leaves the instance slot and the dump, if they are this one's.
+    void Forget();
 };
 
 }  // namespace game
