@@ -19,14 +19,10 @@
 
 namespace game {
 
-// The start event is static; a world torn down without lifecycle calls must
-// not leave us on it.
+// The events we listen to outside the bus are static; a world torn down
+// without lifecycle calls must not leave us on them.
 UIManager::~UIManager() {
-    OnDragButton::OnDownButton.Remove(this, &UIManager::CALLBACK_StartLevel);
-    TeamManager::OnFollowerTextUpdate.Remove(this, &UIManager::UpdateFollowerText);
-    Enclosure::OnLevelUp().Remove(this, &UIManager::HandleEnclosureLevelUp);
-    EnclosureLevelUpUI::OnClaimReward().Remove(this, &UIManager::HandleGetRewards);
-    UnsubscribeProgression();
+    UnsubscribeStatic();
     StopReporting();
 }
 
@@ -54,13 +50,21 @@ nlohmann::json UIManager::Report() const {
             {"texts", {{"cash", textOf(coinsText)}, {"team", textOf(followerText)}, {"income", textOf(passiveIncomeText)}}}};
 }
 
-void UIManager::SubscribeProgression() {
+void UIManager::SubscribeStatic() {
+    OnDragButton::OnDownButton.Add(this, &UIManager::CALLBACK_StartLevel);
+    TeamManager::OnFollowerTextUpdate.Add(this, &UIManager::UpdateFollowerText);
+    Enclosure::OnLevelUp().Add(this, &UIManager::HandleEnclosureLevelUp);
+    EnclosureLevelUpUI::OnClaimReward().Add(this, &UIManager::HandleGetRewards);
     PassiveIncomeLevelManager::OnPassiveIncomeUpdate().Add(this, &UIManager::HandlePassiveIncomeText);
     PopUpTimerFinishedUI::GetRewards().Add(this, &UIManager::HandleGrantedRewards);
     RewardChest::GetRewards().Add(this, &UIManager::HandleGrantedRewards);
 }
 
-void UIManager::UnsubscribeProgression() {
+void UIManager::UnsubscribeStatic() {
+    OnDragButton::OnDownButton.Remove(this, &UIManager::CALLBACK_StartLevel);
+    TeamManager::OnFollowerTextUpdate.Remove(this, &UIManager::UpdateFollowerText);
+    Enclosure::OnLevelUp().Remove(this, &UIManager::HandleEnclosureLevelUp);
+    EnclosureLevelUpUI::OnClaimReward().Remove(this, &UIManager::HandleGetRewards);
     PassiveIncomeLevelManager::OnPassiveIncomeUpdate().Remove(this, &UIManager::HandlePassiveIncomeText);
     PopUpTimerFinishedUI::GetRewards().Remove(this, &UIManager::HandleGrantedRewards);
     RewardChest::GetRewards().Remove(this, &UIManager::HandleGrantedRewards);
@@ -85,22 +89,14 @@ void UIManager::Subscribe() {
 
 void UIManager::OnEnable() {
     Subscribe();
-    OnDragButton::OnDownButton.Add(this, &UIManager::CALLBACK_StartLevel);
-    TeamManager::OnFollowerTextUpdate.Add(this, &UIManager::UpdateFollowerText);
-    Enclosure::OnLevelUp().Add(this, &UIManager::HandleEnclosureLevelUp);
-    EnclosureLevelUpUI::OnClaimReward().Add(this, &UIManager::HandleGetRewards);
-    SubscribeProgression();
+    SubscribeStatic();
 }
 
 // The bus may be created after this component was first enabled.
 void UIManager::Start() { Subscribe(); }
 
 void UIManager::OnDisable() {
-    OnDragButton::OnDownButton.Remove(this, &UIManager::CALLBACK_StartLevel);
-    TeamManager::OnFollowerTextUpdate.Remove(this, &UIManager::UpdateFollowerText);
-    Enclosure::OnLevelUp().Remove(this, &UIManager::HandleEnclosureLevelUp);
-    EnclosureLevelUpUI::OnClaimReward().Remove(this, &UIManager::HandleGetRewards);
-    UnsubscribeProgression();
+    UnsubscribeStatic();
     if (!subscribed_) return;
     subscribed_ = false;
     if (auto* bus = BusSystem::Bus()) {

@@ -68,8 +68,10 @@ private:
     void HandleEnclosureLevelUp(Enclosure* enclosure);
     void RearmLevelStart();
     void RearmLevelStartOnLoad(int level);
-    void SubscribeProgression();
-    void UnsubscribeProgression();
+    // Every event of ours that is not the bus's: taken on enable, left on
+    // disable and on destruction.
+    void SubscribeStatic();
+    void UnsubscribeStatic();
     // pays false: a coin that only shows a payment already credited.
     void SpawnCoin(const glm::vec3& position, int reward, bool pays);
 
