@@ -51,19 +51,12 @@ void DinosaurBrain::SetPatternPointsParent(engine::Transform* parent) {
 void DinosaurBrain::OnEnable() { ChooseFirstState(); }
 
 void DinosaurBrain::ChooseFirstState() {
-    auto& friendly = FriendlyStates();
     if (isFriendlyDino && gameObject().layer() == cagedLayer) {
         if (transform().localScale() != localScaleStart) transform().SetLocalScale(localScaleStart);
-        if (dinosaur && !dinosaur->cagedEnclosure) {
-            if (friendly.findEnclosure) {
-                dinosaur->cagedEnclosure = friendly.findEnclosure(gameObject());
-            } else if (auto* cage = gameObject().GetComponentInParent<ICage>(true)) {
-                dinosaur->cagedEnclosure = &cage->CageComponent();
-            }
-        }
+        if (dinosaur && !dinosaur->cagedEnclosure)
+            if (auto* cage = gameObject().GetComponentInParent<ICage>(true)) dinosaur->cagedEnclosure = &cage->CageComponent();
         engine::Component* enclosure = dinosaur ? dinosaur->cagedEnclosure.Get() : nullptr;
-        ICage* cage = ICage::Of(enclosure);
-        if (friendly.hasFood ? friendly.hasFood(enclosure) : cage && cage->HasFood())
+        if (ICage* cage = ICage::Of(enclosure); cage && cage->HasFood())
             GoWanderInCage(enclosure);
         else
             GoSleep(enclosure);
@@ -141,22 +134,16 @@ void DinosaurBrain::GoIdleInCage(engine::Component* enclosure) {
 
 void DinosaurBrain::GoWander() { stateMachine.ChangeState(std::make_shared<WanderState>(*this)); }
 
-// Without the makers of the friendly states a tamed dinosaur has no
-// behaviour: it stops where it is.
 void DinosaurBrain::GoFollow() {
     auto& make = FriendlyStates().follow;
     stateMachine.ChangeState(make ? make(*this) : std::make_shared<FollowState>(*this));
 }
 
 void DinosaurBrain::GoWanderInCage(engine::Component* enclosure) {
-    auto& make = FriendlyStates().wanderInCage;
-    stateMachine.ChangeState(make ? make(*this, enclosure) : std::make_shared<WanderInCage>(*this, enclosure));
+    stateMachine.ChangeState(std::make_shared<WanderInCage>(*this, enclosure));
 }
 
-void DinosaurBrain::GoSleep(engine::Component* enclosure) {
-    auto& make = FriendlyStates().sleep;
-    stateMachine.ChangeState(make ? make(*this, enclosure) : std::make_shared<SleepState>(*this));
-}
+void DinosaurBrain::GoSleep(engine::Component*) { stateMachine.ChangeState(std::make_shared<SleepState>(*this)); }
 
 void DinosaurBrain::BlendSpeed(float target) {
     if (!agent || !dinosaur) return;

@@ -4,11 +4,9 @@
 // coming close to a wild dinosaur (which then flees), and keeps a wild
 // dinosaur's loop of pattern points on walkable ground.
 //
-// Wild behaviour lives here (IdleState, WanderState, EscapeState). Tamed and
-// caged dinosaurs follow the keeper, go into and live in their enclosures;
-// those states belong to the subsystems that lead them (the keeper's
-// followers, the enclosures), which tell the brain how to make them through
-// FriendlyStates(). Without them a tamed dinosaur stands where it is.
+// Wild behaviour (IdleState, WanderState, EscapeState) and the tamed one
+// (FollowState, GoToEnclosureState, WanderInCage, SleepState) both live
+// here; an enclosure is seen through ICage, which the park implements.
 #include <array>
 #include <cmath>
 #include <functional>
@@ -45,19 +43,10 @@ public:
     static constexpr float MovingThreshold = 0.1f;
     static constexpr float PatternSampleDistance = 1.0f;
 
-    // How the friendly states are made. `enclosure` is the one the dinosaur
-    // lives in (the park's Enclosure), or null.
+    // A stand-in for the state a tamed dinosaur follows the keeper in
+    // (FollowState when not set), so the routing can be watched on its own.
     struct FriendlyStateMakers {
-        // Following the keeper (FollowState when not set).
         std::function<std::shared_ptr<IState>(DinosaurBrain&)> follow;
-        // Strolling in an enclosure.
-        std::function<std::shared_ptr<IState>(DinosaurBrain&, engine::Component* enclosure)> wanderInCage;
-        // Asleep in an enclosure.
-        std::function<std::shared_ptr<IState>(DinosaurBrain&, engine::Component* enclosure)> sleep;
-        // Whether an enclosure has food (its feeder holds at least one item).
-        std::function<bool(engine::Component* enclosure)> hasFood;
-        // The enclosure among a dinosaur's parents.
-        std::function<engine::Component*(engine::GameObject& dinosaur)> findEnclosure;
     };
     static FriendlyStateMakers& FriendlyStates();
 
