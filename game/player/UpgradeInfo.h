@@ -2,6 +2,7 @@
 // One level of an upgrade track: what it adds and what it costs (0 is shown
 // as "Free"). Tracks of the upgrade house and of the feeder upgrade station
 // are lists of these with a maxLevel; nothing is computed from a formula.
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -19,10 +20,7 @@ struct UpgradeTrack {
 
     // How many levels can really be bought: an entry missing from a list
     // shorter than maxLevel cannot be sold or replayed.
-    int Levels() const {
-        const int listed = static_cast<int>(upgradeInfos.size());
-        return maxLevel < listed ? (maxLevel < 0 ? 0 : maxLevel) : listed;
-    }
+    int Levels() const { return std::clamp(maxLevel, 0, static_cast<int32_t>(upgradeInfos.size())); }
 };
 
 }  // namespace game
