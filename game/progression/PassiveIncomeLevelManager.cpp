@@ -52,7 +52,10 @@ void PassiveIncomeLevelManager::Awake() {
         };
 }
 
+// The instance follows the enabled manager: a level hidden and shown again
+// must still be the one the income pop-up and the texts ask.
 void PassiveIncomeLevelManager::OnEnable() {
+    g_instance = this;
     Enclosure::OnLevelUp().Add(this, &PassiveIncomeLevelManager::HandleLevelUp);
     EnclosureManager::OnEnclosuresWithDinosChanged().Add(this, &PassiveIncomeLevelManager::CalculatePassiveIncome);
     FeederUpgradeEvents::OnHireWorkerUpgrade.Add(this, &PassiveIncomeLevelManager::HandleHire);

@@ -100,6 +100,15 @@ TEST_F(PassiveIncomeTest, RateFromEnclosuresWorkersAndBaseAndOnePeriodRecordedPe
     EXPECT_FLOAT_EQ(data->GetDataValue("7"), 0.0f) << "a level never played pays nothing";
 }
 
+TEST_F(PassiveIncomeTest, ALevelShownAgainIsTheInstanceAgain) {
+    auto* level = Level(300, {}, 0, 0);
+    ASSERT_EQ(PassiveIncomeLevelManager::Instance(), level);
+    level->gameObject().SetActive(false);
+    EXPECT_EQ(PassiveIncomeLevelManager::Instance(), nullptr) << "a hidden level answers nothing";
+    level->gameObject().SetActive(true);
+    EXPECT_EQ(PassiveIncomeLevelManager::Instance(), level);
+}
+
 TEST_F(PassiveIncomeTest, FirstRunHasTwoTimersAndTheFirstParksPeriodRunsAtOnce) {
     ASSERT_EQ(timers->Timers().size(), 2u);
     EXPECT_TRUE(timers->GetTimer(0).Started);
