@@ -11,6 +11,7 @@ public:
     glm::vec3 size{1.0f};
 
     ColliderShape WorldShape() const override;
+    LocalShape ShapeSettings() const override { return {{center.x, center.y, center.z, size.x, size.y, size.z}}; }
     std::string TypeName() const override { return "BoxCollider"; }
 };
 

@@ -14,6 +14,7 @@ public:
     int direction = 1;
 
     ColliderShape WorldShape() const override;
+    LocalShape ShapeSettings() const override { return {{center.x, center.y, center.z, radius, height, static_cast<float>(direction)}}; }
     std::string TypeName() const override { return "CapsuleCollider"; }
 };
 

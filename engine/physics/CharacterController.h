@@ -50,6 +50,7 @@ public:
 
     bool IsCharacterController() const override { return true; }
     ColliderShape WorldShape() const override;
+    LocalShape ShapeSettings() const override { return {{center.x, center.y, center.z, radius, height}}; }
     std::string TypeName() const override { return "CharacterController"; }
 
     void OnDisable() override;

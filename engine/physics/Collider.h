@@ -52,6 +52,12 @@ public:
 
     // The volume as it stands now (computed from the transform).
     virtual ColliderShape WorldShape() const = 0;
+    // Every value of this collider WorldShape reads besides the transform;
+    // while these and the transform's world version stay, the volume does too.
+    struct LocalShape {
+        float values[8] = {};
+    };
+    virtual LocalShape ShapeSettings() const = 0;
 
     // True while the collider is registered with the physics world.
     bool IsInPhysics() const { return proxy_ != nullptr; }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include <btBulletCollisionCommon.h>
@@ -9,6 +10,7 @@
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/scene/Transform.h"
 
 namespace engine {
 
@@ -21,6 +23,11 @@ struct ColliderProxy {
     std::unique_ptr<btCollisionShape> shape;
     ColliderShape lastShape;
     bool hasShape = false;
+    // What the last look at the collider's volume saw: the transform's world
+    // version and the collider's own settings. While both stay, so does the volume.
+    bool looked = false;
+    uint32_t lookedVersion = 0;
+    Collider::LocalShape lookedSettings;
     bool inWorld = false;  // in the collision world: it has had a finite shape
     GameObject* bodyObject = nullptr;  // object of the Rigidbody the collider belongs to
     uint64_t ancestry = 0;  // a digest of the parents bodyObject was found under
@@ -182,7 +189,22 @@ struct PhysicsWorld::Impl {
         p.mover = p.owner->IsCharacterController() || p.bodyObject != nullptr;
     }
 
+    // Whether the collider's volume may differ from the last look at it; the
+    // look is noted.
+    static bool MayHaveMoved(ColliderProxy& p) {
+        const uint32_t version = p.owner->transform().worldVersion();
+        const Collider::LocalShape settings = p.owner->ShapeSettings();
+        if (p.looked && version == p.lookedVersion &&
+            std::memcmp(&settings, &p.lookedSettings, sizeof settings) == 0)
+            return false;
+        p.looked = true;
+        p.lookedVersion = version;
+        p.lookedSettings = settings;
+        return true;
+    }
+
     void Sync(ColliderProxy& p) {
+        if (!MayHaveMoved(p)) return;
         ColliderShape s = p.owner->WorldShape();
         // Most volumes stand still; the last shape is finite, so an equal one is too.
         if (p.hasShape && s == p.lastShape) return;
@@ -209,8 +231,14 @@ struct PhysicsWorld::Impl {
         }
     }
 
+    // A collider whose transform kept its world version kept its parents too
+    // (a new parent anywhere above moves the version on).
     void SyncAll() {
         for (auto& p : proxies) {
+            if (!bodiesDirty && p->looked && p->lookedVersion == p->owner->transform().worldVersion()) {
+                Sync(*p);  // its own settings may still have changed
+                continue;
+            }
             if (bodiesDirty || AncestryChanged(*p)) RefreshBody(*p);
             Sync(*p);
         }

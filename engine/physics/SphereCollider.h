@@ -11,6 +11,7 @@ public:
     float radius = 0.5f;
 
     ColliderShape WorldShape() const override;
+    LocalShape ShapeSettings() const override { return {{center.x, center.y, center.z, radius}}; }
     std::string TypeName() const override { return "SphereCollider"; }
 };
 

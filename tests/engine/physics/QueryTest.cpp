@@ -1,4 +1,6 @@
 #include <array>
+#include <functional>
+#include <vector>
 
 #include "PhysicsTestScene.h"
 #include "engine/base/Log.h"
@@ -92,6 +94,40 @@ TEST_F(RaycastTest, DisabledInactiveAndMovedCollidersAsOfTheLastStep) {
     StepPhysics();
     ASSERT_TRUE(Physics::Raycast({0, 0, 0}, right, hit));
     EXPECT_EQ(hit.collider, far);
+}
+
+// A volume is worked out again only when something it depends on changed;
+// each of these changes must reach the next step's volume.
+TEST_F(RaycastTest, EveryChangeAVolumeDependsOnReachesTheNextStep) {
+    GameObject* holder = GameObject::Create("Holder");
+    near->transform().SetParent(&holder->transform(), true);
+    struct Case {
+        const char* change;
+        std::function<void()> apply;
+        float distance;  // along +x from the origin, to the first face hit
+    };
+    const std::vector<Case> cases = {
+        {"nothing", [] {}, 4.5f},
+        {"the box grown in place", [&] { near->size = {3, 1, 1}; }, 3.5f},
+        {"its centre moved", [&] { near->center = {-1, 0, 0}; }, 2.5f},
+        {"its parent moved", [&] { holder->transform().SetPosition({1, 0, 0}); }, 3.5f},
+        {"its parent scaled", [&] { holder->transform().SetLocalScale({2, 1, 1}); }, 6.0f},
+        {"a new parent above the holder",
+         [&] {
+             GameObject* top = GameObject::Create("Top");
+             top->transform().SetPosition({-1, 0, 0});
+             holder->transform().SetParent(&top->transform(), false);
+         },
+         5.0f},
+    };
+    for (const auto& c : cases) {
+        c.apply();
+        StepPhysics();
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast({0, 0, 0}, right, hit)) << c.change;
+        EXPECT_EQ(hit.collider, near) << c.change;
+        EXPECT_NEAR(hit.distance, c.distance, 1e-3f) << c.change;
+    }
 }
 
 TEST_F(RaycastTest, RotatedAndScaledBoxIsHitWhereItIs) {
