@@ -13,8 +13,10 @@
 
 namespace benchsupport {
 
-// Preferences in memory, the keeper's "Player" layer, transforms synced to
-// physics as they move, and a fixed seed. Make it the scene's last member:
+// Preferences in memory, the keeper's "Player" layer and a fixed seed.
+// Physics sees moved transforms at its next step, as in the game (syncing
+// every collider before each query would make a crowd's queries cost the
+// square of its size). Make it the scene's last member:
 // set before the scene's constructor builds anything, put back before any
 // of the scene (its World above all) is taken down.
 struct BenchGlobals {
@@ -24,13 +26,9 @@ struct BenchGlobals {
         engine::Preferences::UseMemory();
         engine::Layers::Reset();
         engine::Layers::Set(PlayerLayer, "Player");
-        engine::Physics::autoSyncTransforms = true;
         engine::Random::InitState(seed);
     }
-    ~BenchGlobals() {
-        engine::Physics::autoSyncTransforms = false;
-        engine::Layers::Reset();
-    }
+    ~BenchGlobals() { engine::Layers::Reset(); }
     BenchGlobals(const BenchGlobals&) = delete;
     BenchGlobals& operator=(const BenchGlobals&) = delete;
 };
