@@ -132,6 +132,16 @@ void DinosaurBrain::GoIdleInCage(engine::Component* enclosure) {
     stateMachine.ChangeState(std::make_shared<IdleState>(*this, true, enclosure));
 }
 
+engine::Camera* DinosaurBrain::MainCamera() {
+    if (engine::Camera* c = engine::Camera::main()) return c;
+    if (!searchedForCamera_) {
+        searchedForCamera_ = true;
+        engine::GameObject* o = world().Find("Main Camera");
+        namedCamera_ = o ? o->GetComponent<engine::Camera>() : nullptr;
+    }
+    return namedCamera_.Get();
+}
+
 void DinosaurBrain::GoWander() { stateMachine.ChangeState(std::make_shared<WanderState>(*this)); }
 
 void DinosaurBrain::GoFollow() {

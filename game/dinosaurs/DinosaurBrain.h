@@ -21,6 +21,7 @@
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshObstacle.h"
 #include "engine/physics/Collider.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Text.h"
@@ -116,6 +117,9 @@ public:
     glm::vec3 PatternPoint(int index) const;
     // The name of the current state's class, "" without one.
     std::string StateName() const;
+    // The tagged main camera; without one, the camera named "Main Camera",
+    // looked for by name once (a walk over every object) and kept.
+    engine::Camera* MainCamera();
 
     // The timed steps of the states, run on the brain so they outlive them.
     engine::Routine FindClosest(std::weak_ptr<WanderState> state, float delay);
@@ -134,6 +138,8 @@ private:
     void ChooseFirstState();
 
     engine::Ref<engine::Transform> alarmedBy_;  // the keeper collider's object, when no PlayerMove exists
+    bool searchedForCamera_ = false;
+    engine::Ref<engine::Camera> namedCamera_;
 };
 
 }  // namespace game

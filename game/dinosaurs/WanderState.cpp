@@ -10,14 +10,6 @@
 
 namespace game {
 
-namespace {
-engine::Camera* MainCamera(engine::World& world) {
-    if (engine::Camera* c = engine::Camera::main()) return c;
-    if (engine::GameObject* o = world.Find("Main Camera")) return o->GetComponent<engine::Camera>();
-    return nullptr;
-}
-}  // namespace
-
 void WanderState::Enter() {
     engine::NavMeshAgent* agent = owner.agent.Get();
     if (!agent || !agent->isOnNavMesh()) {
@@ -26,7 +18,7 @@ void WanderState::Enter() {
     }
     baseAutoBreaking = agent->autoBraking;
     agent->autoBraking = false;
-    camera = MainCamera(owner.world());
+    camera = owner.MainCamera();
     if (agent->isOnNavMesh()) agent->ResetPath();
     // Walk the loop the way that reads well from where the camera looks.
     sign = +1;
