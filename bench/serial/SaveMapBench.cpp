@@ -1,9 +1,16 @@
 // Writing and reading a save map of 1,000 entities with 3 records each, the
 // same map tests/interop/SaveInterop.cs times with the reference runtime
 // (`mono Saurpark.exe bench FILE N`). Pass --save-file=PATH to keep our bytes.
+// With --game-save=PATH it also reads a save the game wrote and writes what
+// it holds again, as every later save does (`mono Saurpark.exe benchfile PATH N`
+// times the reference runtime on the same file); --rewritten=PATH keeps the
+// bytes of that write.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <cstring>
+#include <iterator>
+#include <vector>
 #include <fstream>
 #include <string>
 
@@ -91,6 +98,29 @@ void BM_ReadTyped(benchmark::State& state) {
     Report(state, bytes.size());
 }
 
+std::vector<uint8_t> gameSave;
+
+void BM_ReadGameSave(benchmark::State& state) {
+    for (auto _ : state) {
+        Value v = NrbfReader::Read(gameSave);
+        benchmark::DoNotOptimize(&v);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * gameSave.size()));
+    state.counters["file_bytes"] = static_cast<double>(gameSave.size());
+}
+
+void BM_WriteGameSave(benchmark::State& state) {
+    const Value map = StringMap::FromValue(NrbfReader::Read(gameSave)).ToValue();
+    size_t bytes = 0;
+    for (auto _ : state) {
+        auto out = NrbfWriter::Write(map);
+        bytes = out.size();
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
+    state.counters["file_bytes"] = static_cast<double>(bytes);
+}
+
 BENCHMARK(BM_Write)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BuildAndWrite)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Read)->Unit(benchmark::kMillisecond);
@@ -98,13 +128,29 @@ BENCHMARK(BM_ReadTyped)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
+void WriteBytes(const char* path, const std::vector<uint8_t>& bytes) {
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
 int main(int argc, char** argv) {
+    const char* rewritten = nullptr;
     for (int i = 1; i < argc; ++i) {
-        if (std::strncmp(argv[i], "--save-file=", 12) == 0) {
-            auto bytes = NrbfWriter::Write(BuildMap().ToValue());
-            std::ofstream(argv[i] + 12, std::ios::binary)
-                .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        if (std::strncmp(argv[i], "--save-file=", 12) == 0) WriteBytes(argv[i] + 12, NrbfWriter::Write(BuildMap().ToValue()));
+        if (std::strncmp(argv[i], "--rewritten=", 12) == 0) rewritten = argv[i] + 12;
+        if (std::strncmp(argv[i], "--game-save=", 12) == 0) {
+            std::ifstream in(argv[i] + 12, std::ios::binary);
+            if (!in) {
+                std::fprintf(stderr, "cannot read %s\n", argv[i] + 12);
+                return 2;
+            }
+            gameSave.assign(std::istreambuf_iterator<char>(in), {});
         }
+    }
+    if (!gameSave.empty()) {
+        benchmark::RegisterBenchmark("BM_ReadGameSave", BM_ReadGameSave)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("BM_WriteGameSave", BM_WriteGameSave)->Unit(benchmark::kMillisecond);
+        if (rewritten) WriteBytes(rewritten, NrbfWriter::Write(StringMap::FromValue(NrbfReader::Read(gameSave)).ToValue()));
     }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "engine/serial/NrbfError.h"
+#include "engine/serial/StringMap.h"
 
 namespace engine::nrbf {
 namespace {
@@ -17,6 +18,14 @@ struct ClassMeta {
     std::vector<MemberType> memberTypes;  // empty when the record carried no types
     bool hasTypes = false;
 };
+
+// The runtime's string-keyed (or any) dictionary.
+constexpr std::string_view kDictionaryPrefix = "System.Collections.Generic.Dictionary`2[";
+
+const ClassPtr& SharedComparer() {
+    static const ClassPtr comparer = StringMap::Comparer();
+    return comparer;
+}
 
 struct Fixup {
     Value* slot;
@@ -47,6 +56,8 @@ public:
         : data_(bytes.data()), size_(bytes.size()), options_(options), collect_(collect) {
         // Null runs let a few bytes stand for many elements; cap them in proportion to the stream.
         elementBudget_ = 4096 + 16 * static_cast<uint64_t>(size_);
+        // Saves hold about one object for every 40 bytes; growing the table as it fills costs more.
+        objects_.reserve(size_ / 40);
     }
 
     ~Parser() {
@@ -290,7 +301,16 @@ private:
         }
         if (collect_) Note(at, type, depth, detail);
 
+        if (const ClassPtr& comparer = SharedComparer();
+            meta->memberNames.empty() && !inlined && meta->name == comparer->typeName && meta->library == comparer->library) {
+            Value v(comparer);
+            Define(id, at, v);
+            return v;
+        }
         auto obj = std::make_shared<ClassObject>(meta->name, meta->library, inlined);
+        // The runtime's dictionaries write their own member lists; one read
+        // here and written again is stated as itself, like a new one.
+        obj->customSerialized = meta->library == kCoreLibrary && meta->name.starts_with(kDictionaryPrefix);
         classes_.push_back(obj);
         Value v(obj);
         Define(id, at, v);
@@ -489,6 +509,7 @@ private:
             int tallest;  // height of the tallest child so far
         };
         std::unordered_map<const void*, int> height;  // -1 while on the path
+        height.reserve(classes_.size() + arrays_.size() + 1);
         auto key = [](const Value& v) -> const void* {
             if (auto c = v.TryGet<ClassPtr>()) return c->get();
             if (auto a = v.TryGet<ArrayPtr>()) return a->get();

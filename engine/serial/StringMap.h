@@ -39,6 +39,11 @@ public:
     // or (unless valueType is Object) when its values are of another type.
     static StringMap FromValue(const Value& value, const MemberType& valueType = MemberType::Object());
 
+    // The runtime's string comparer, one object every map refers to (the
+    // reader hands it out for each one it reads, so a map read back and one
+    // made since share it as the runtime's maps do).
+    static ClassPtr Comparer();
+
     // The runtime's type names.
     static std::string TypeName(const MemberType& valueType);
     static std::string PairTypeName(const MemberType& valueType);

@@ -4,6 +4,8 @@
 //   write FILE SET   serialize data set SET ("main" or "enum") to FILE
 //   check FILE SET   deserialize FILE and check every value of SET; exit 1 on any mismatch
 //   bench FILE N     time N writes and N reads of the benchmark map (1000 entities x 3 records)
+//   rewrite IN OUT   deserialize IN and serialize what it holds to OUT
+//   benchfile FILE N time N reads of FILE and N writes of what it holds
 using System;
 using System.Collections.Generic;
 using System.Diagnostics;
@@ -143,9 +145,29 @@ public static class SaveInterop {
     }
 
     public static int Main(string[] args) {
-        if (args.Length < 2) { Console.Error.WriteLine("usage: write|check FILE SET | bench FILE N"); return 2; }
+        if (args.Length < 2) { Console.Error.WriteLine("usage: write|check FILE SET | bench FILE N | rewrite IN OUT"); return 2; }
         var formatter = new BinaryFormatter();
         string mode = args[0], file = args[1];
+        if (mode == "rewrite") {
+            object read;
+            using (var f = File.OpenRead(file)) read = formatter.Deserialize(f);
+            using (var f = File.Create(args[2])) formatter.Serialize(f, read);
+            return 0;
+        }
+        if (mode == "benchfile") {
+            int n = int.Parse(args[2]);
+            byte[] input = File.ReadAllBytes(file);
+            object read = null;
+            var sw = Stopwatch.StartNew();
+            for (int i = 0; i < n; i++) read = formatter.Deserialize(new MemoryStream(input));
+            double readMs = sw.Elapsed.TotalMilliseconds / n;
+            byte[] bytes = null;
+            sw = Stopwatch.StartNew();
+            for (int i = 0; i < n; i++) { var ms = new MemoryStream(); formatter.Serialize(ms, read); bytes = ms.ToArray(); }
+            double writeMs = sw.Elapsed.TotalMilliseconds / n;
+            Console.WriteLine("reference: read {0} bytes in {1:F3} ms; wrote {2} bytes in {3:F3} ms", input.Length, readMs, bytes.Length, writeMs);
+            return 0;
+        }
         if (mode == "bench") {
             int n = int.Parse(args[2]);
             var map = BenchSet();
