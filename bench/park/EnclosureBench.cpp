@@ -8,7 +8,9 @@
 // frame, the allocations per frame (counted by replacing the global
 // allocator) and the share of frames that allocate at all: a visitor
 // throwing a coin copies the coin's template, which allocates; other frames
-// should not.
+// should not. Once a second every coin lying on a pile is picked up, as the
+// keeper does on a round, so the figure does not drift with the run's length;
+// the cost should grow in proportion to the scale (2 and 5 show the curve).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -138,7 +140,23 @@ struct Park {
         }
         benchsupport::FinishDino(d, &controller);
     }
-    void Frame() { world.Step(FrameTime); }
+    // A frame, and once a second the keeper's round: every coin lying on a
+    // pile is picked up, so the piles stay as small as in play and the cost
+    // of a frame does not depend on how long the benchmark has run.
+    void Frame() {
+        world.Step(FrameTime);
+        if (++frames % 60 == 0) CollectCoins();
+    }
+    void CollectCoins() {
+        std::vector<game::Coin*> lying;
+        for (game::Coin* c : game::Coin::All())
+            if (c->isActiveAndEnabled() && !c->IsFlying() && c->enclosure) lying.push_back(c);
+        for (game::Coin* c : lying) {
+            c->LeavePile();
+            world.Destroy(&c->gameObject());
+        }
+        collected += static_cast<long>(lying.size());
+    }
     int Watching() const {
         int n = 0;
         for (const auto& v : manager->visitors) n += v && v->IsWatching() ? 1 : 0;
@@ -153,6 +171,8 @@ struct Park {
     std::unique_ptr<GameObject> visitorTemplate;
     game::VisitorManager* manager = nullptr;
     std::vector<game::Enclosure*> pensList;
+    long frames = 0;
+    long collected = 0;
     benchsupport::BenchGlobals globals{5};
 };
 
@@ -170,8 +190,9 @@ void BM_ParkFrame(benchmark::State& state) {
     state.counters["visitors_out_avg"] = benchsupport::PerCall(active, tally.Calls());
     state.counters["watching_avg"] = benchsupport::PerCall(watching, tally.Calls());
     state.counters["coins"] = static_cast<double>(game::Coin::All().size());
+    state.counters["coins_collected_per_s"] = benchsupport::PerCall(park.collected * 60, park.frames);
 }
-BENCHMARK(BM_ParkFrame)->Arg(1)->Arg(10)->Unit(benchmark::kMicrosecond)->MinTime(3.0);
+BENCHMARK(BM_ParkFrame)->Arg(1)->Arg(2)->Arg(5)->Arg(10)->Unit(benchmark::kMicrosecond)->MinTime(3.0);
 
 }  // namespace
 
