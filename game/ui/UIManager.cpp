@@ -184,11 +184,15 @@ void UIManager::HandlePassiveIncomePopup() {
 }
 
 // Only a start straight into a park level (not a level chosen on the world
-// map) after the home page tutorial is greeted with the income pop-up.
+// map) is greeted with the income pop-up, and only once the home page
+// tutorial is over: it pays the first income on the world map itself. The
+// tutorial runs on the world map and is the one to mark itself finished, so
+// a game without a world map has no tutorial to wait for and greets every
+// direct start; the flag is left as it is for a world map to come.
 void UIManager::OnPassiveIncomePopUp(int level) {
     auto* bus = BusSystem::Bus();
     if (level == -1 || (bus && bus->fromWorldMap)) return;
-    if (engine::Preferences::GetInt(Constants::IsHomePageTutorialFinished, 0) != 1) return;
+    if (worldMapUI && engine::Preferences::GetInt(Constants::IsHomePageTutorialFinished, 0) != 1) return;
     HandlePassiveIncomePopup();
 }
 

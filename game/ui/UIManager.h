@@ -29,6 +29,9 @@ public:
     engine::Ref<engine::GameObject> enclosureLevelUpPanel;
     engine::Ref<engine::Text> passiveIncomeText;       // "{0}/min"
     engine::Ref<engine::GameObject> passiveIncomePopUp;  // greets a start straight into a park level
+    // The world map's interface, where the home page tutorial runs; empty in
+    // a game without a world map.
+    engine::Ref<engine::GameObject> worldMapUI;
     engine::TemplateRef coinToSpawn;             // an interface coin (UICoin)
     engine::Ref<engine::Transform> coinContainer;
 

@@ -69,14 +69,40 @@ TEST_F(UIManagerIncomeTest, RewardsAreTenCoinsWorthAndCreditedWhenGranted) {
     EXPECT_EQ(credited, std::vector<int>{900});
 }
 
-TEST_F(UIManagerIncomeTest, TheIncomePopUpGreetsOnlyADirectStartAfterTheHomePageTutorial) {
-    bus->CallNewLevelLoad(0, false);
-    EXPECT_FALSE(popUp->activeSelf()) << "the home page tutorial is not finished";
-    engine::Preferences::SetInt(Constants::IsHomePageTutorialFinished, 1);
-    bus->CallNewLevelLoad(0, true);
-    EXPECT_FALSE(popUp->activeSelf()) << "a level chosen on the world map";
-    bus->CallNewLevelLoad(0, false);
-    EXPECT_TRUE(popUp->activeSelf());
+// The pop-up greets a start straight into a park level. With a world map its
+// home page tutorial must be over first; a game without one has no tutorial
+// to finish, and the flag stays untouched for when a world map comes.
+TEST_F(UIManagerIncomeTest, TheIncomePopUpGreetsADirectStartOnceThereIsNoHomePageTutorialToWaitFor) {
+    struct Case {
+        const char* what;
+        bool worldMap;
+        int tutorialFinished;  // -1: never stored
+        int level;
+        bool fromWorldMap;
+        bool shown;
+    } cases[] = {
+        {"no world map, so no tutorial to wait for", false, -1, 0, false, true},
+        {"no world map, a second park", false, 0, 1, false, true},
+        {"the world map's tutorial still to come", true, -1, 0, false, false},
+        {"the world map's tutorial not over", true, 0, 0, false, false},
+        {"the world map's tutorial over", true, 1, 0, false, true},
+        {"a level chosen on the world map", true, 1, 0, true, false},
+        {"the world map itself", false, 1, -1, false, false},
+    };
+    GameObject* worldMap = GameObject::Create("WorldMapUI");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        popUp->SetActive(false);
+        ui->worldMapUI = c.worldMap ? worldMap : nullptr;
+        if (c.tutorialFinished < 0)
+            engine::Preferences::DeleteKey(Constants::IsHomePageTutorialFinished);
+        else
+            engine::Preferences::SetInt(Constants::IsHomePageTutorialFinished, c.tutorialFinished);
+        bus->CallNewLevelLoad(c.level, c.fromWorldMap);
+        EXPECT_EQ(popUp->activeSelf(), c.shown);
+        EXPECT_EQ(engine::Preferences::HasKey(Constants::IsHomePageTutorialFinished), c.tutorialFinished >= 0)
+            << "only the tutorial stores the flag";
+    }
 }
 
 }  // namespace
