@@ -14,6 +14,7 @@
 #include "engine/platform/Preferences.h"
 #include "game/core/Constants.h"
 #include "game/progression/PassiveIncomeLevelManager.h"
+#include "game/progression/PassiveIncomePopUp.h"
 #include "game/progression/PopUpTimerFinishedUI.h"
 #include "game/progression/RewardChest.h"
 
@@ -132,7 +133,10 @@ void UIManager::CALLBACK_StartLevel() {
 
 void UIManager::RearmLevelStart() { levelStarted_ = false; }
 
-void UIManager::RearmLevelStartOnLoad(int) { RearmLevelStart(); }
+void UIManager::RearmLevelStartOnLoad(int) {
+    RearmLevelStart();
+    incomeOffered_ = false;
+}
 
 void UIManager::HandleEnclosureLevelUp(Enclosure* enclosure) {
     engine::Ref<Enclosure> ref(enclosure);
@@ -179,20 +183,28 @@ void UIManager::HandlePassiveIncomeText(float perMinute) {
     if (passiveIncomeText) passiveIncomeText->text = fmt::format("{0}/min", static_cast<int>(perMinute));
 }
 
+// The world map's home page tutorial pays the first income and only then
+// lets a start be greeted with the pop-up. A game without a world map has no
+// such tutorial, so the pop-up offers a bought level's income itself as soon
+// as its period has finished, at a start or during play, once per period
+// (closed unpaid, it comes back with the next level load).
+void UIManager::Update() {
+    if (worldMapUI || !passiveIncomePopUp || PlayerData::CurrentLevel() < 0) return;
+    const bool finished = PassiveIncomePopUp::AnyFinished();
+    if (finished && !incomeOffered_) HandlePassiveIncomePopup();
+    incomeOffered_ = finished;
+}
+
 void UIManager::HandlePassiveIncomePopup() {
     if (passiveIncomePopUp) passiveIncomePopUp->SetActive(true);
 }
 
 // Only a start straight into a park level (not a level chosen on the world
-// map) is greeted with the income pop-up, and only once the home page
-// tutorial is over: it pays the first income on the world map itself. The
-// tutorial runs on the world map and is the one to mark itself finished, so
-// a game without a world map has no tutorial to wait for and greets every
-// direct start; the flag is left as it is for a world map to come.
+// map) after the home page tutorial is greeted with the income pop-up.
 void UIManager::OnPassiveIncomePopUp(int level) {
     auto* bus = BusSystem::Bus();
     if (level == -1 || (bus && bus->fromWorldMap)) return;
-    if (worldMapUI && engine::Preferences::GetInt(Constants::IsHomePageTutorialFinished, 0) != 1) return;
+    if (engine::Preferences::GetInt(Constants::IsHomePageTutorialFinished, 0) != 1) return;
     HandlePassiveIncomePopup();
 }
 
