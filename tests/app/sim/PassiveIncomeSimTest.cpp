@@ -63,17 +63,17 @@ TEST_F(PassiveIncomeSimTest, CollectAfterHalfAnHourThenARestartTwentyMinutesLate
 TEST_F(PassiveIncomeSimTest, WithoutAHomePageTutorialTheNextStartOffersTheFinishedPeriod) {
     const auto t0 = testsupport::SimClockStart();
     json first = Run(t0, 6.0, "");
-    EXPECT_FALSE(first["ui"]["open"].contains("IncomePopUp")) << "nothing has finished yet" << first["ui"];
-    const int cashBefore = first["cash"];
+    EXPECT_EQ(At(first, "ui/open"), json::array({"MainMenuPanel"})) << "nothing has finished yet";
+    const int cashBefore = At(first, "cash").get<int>();
 
     json second = Run(t0.AddSeconds(31 * 60), 11.0,
                       R"({"at":6,"do":"dump","file":")" + sim.File("offered.json") + R"("})" + "\n" +
                           R"({"at":9,"do":"tap","target":"GameUI/IncomePopUp/Rows/Level0/Collect/Plain"})");
     json offered = sim.Read("offered.json");
-    EXPECT_EQ(offered["ui"]["open"], json::array({"MainMenuPanel", "IncomePopUp"})) << offered["ui"];
-    EXPECT_TRUE(offered["passiveIncome"]["timers"][0]["finished"]);
-    EXPECT_EQ(second["cash"].get<int>(), cashBefore + 300) << "a third of the first park's 900";
-    EXPECT_FALSE(second["prefs"].contains("IS_HOMEPAGE_TUTORIAL_FINISHED")) << "only the tutorial marks itself done";
+    EXPECT_EQ(At(offered, "ui/open"), json::array({"MainMenuPanel", "IncomePopUp"}));
+    EXPECT_TRUE(At(offered, "passiveIncome/timers/0/finished").get<bool>());
+    EXPECT_EQ(At(second, "cash").get<int>(), cashBefore + 300) << "a third of the first park's 900";
+    EXPECT_FALSE(At(second, "prefs").contains("IS_HOMEPAGE_TUTORIAL_FINISHED")) << "only the tutorial marks itself done";
 }
 
 }  // namespace
