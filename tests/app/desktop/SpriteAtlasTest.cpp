@@ -102,7 +102,7 @@ TEST_F(AtlasFixture, ASpriteLargerThanAPageIsStillDrawnAtTheLargestStep) {
         EXPECT_EQ(huge.page, 0) << px;
         EXPECT_EQ(huge.pixels, glm::ivec2(124, 124)) << px;
     }
-    EXPECT_EQ(drawn["square"], 1) << "every size past the cap shares its raster";
+    EXPECT_EQ(drawn.at("square"), 1) << "every size past the cap shares its raster";
 }
 
 TEST_F(AtlasFixture, AFullAtlasStartsAfreshOnTheNextFrame) {
@@ -132,7 +132,7 @@ TEST_F(AtlasFixture, AScreenNeedingMorePagesKeepsThemInsteadOfDrawingEveryFrameA
     for (const auto& text : capture.Texts(engine::LogLevel::Info)) fresh += text.find("atlas was full") != std::string::npos;
     EXPECT_EQ(fresh, 1) << "started afresh once, then kept the pages the screen needs";
     EXPECT_EQ(atlas.maxPages(), 2);
-    for (const auto& name : names) EXPECT_EQ(drawn[name], 2) << name << ": drawn before and after starting afresh only";
+    for (const auto& name : names) EXPECT_EQ(drawn.at(name), 2) << name << ": drawn before and after starting afresh only";
 }
 
 }  // namespace
