@@ -102,7 +102,9 @@ void PlayerMoneyManager::OnTriggerStay(engine::Collider& other) {
     if (purchasable.Get() != owner) return;
 
     const int currentTaken = spot->TakenForOpen();
-    const float now = static_cast<float>(world().time().time);
+    // Trigger stays run once per physics step: the throttle counts physics
+    // time, or at some frame rates a step would come a physics step late.
+    const float now = static_cast<float>(world().time().fixedTime);
     const int cash = PlayerData::Cash();
     if (now < lastTakeTime || spot->IsPurchased() || cash <= 0 || KeeperMoving()) return;
     if (currentTaken >= openPrice) return;

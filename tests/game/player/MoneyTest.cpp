@@ -27,6 +27,7 @@ public:
     int taken = 0;
     bool purchased = false;
     std::vector<int> steps;
+    std::vector<uint64_t> physicsSteps;  // the physics step of each payment
     std::vector<std::string> texts;
     int flashes = 0;
 
@@ -40,6 +41,7 @@ public:
     void Purchase() override {}
     void SpendMoney(int amount) override {
         steps.push_back(amount);
+        physicsSteps.push_back(world().time().fixedStepCount);
         currentCost = std::max(0, currentCost - amount);
         if (currentCost == 0) purchased = true;
     }
@@ -169,6 +171,18 @@ TEST_F(MoneyTest, StepsComeAtMostEveryFiftyMillisecondsWithACoinEverySecondStep)
     ASSERT_EQ(spot->texts.size(), 1u);
     EXPECT_EQ(spot->texts.front(), std::to_string(spot->currentCost));
     EXPECT_LT(spot->currentCost, 1000 - 2);
+}
+
+TEST_F(MoneyTest, StepsFollowThePhysicsClockWhateverTheFrameRate) {
+    // 60 frames a second over 0.02 s physics steps: a payment every third
+    // physics step (0.06 s), never a fourth, as at a fixed step.
+    MakeWallet();
+    PlayerData::SetCash(100000);
+    FakeSpot* spot = SpotUnderKeeper(100000);
+    for (int i = 0; i < 120; ++i) world.Step(1.0f / 60.0f);
+    ASSERT_GT(spot->physicsSteps.size(), 30u);
+    for (size_t i = 1; i < spot->physicsSteps.size(); ++i)
+        EXPECT_EQ(spot->physicsSteps[i] - spot->physicsSteps[i - 1], 3u) << "payment " << i;
 }
 
 TEST_F(MoneyTest, PaymentPausesWhileTheStickIsDeflected) {
