@@ -9,6 +9,7 @@
 #include "engine/base/StateReport.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/World.h"
+#include "engine/ui/FloatingJoystick.h"
 #include "game/core/BusSystem.h"
 #include "game/core/GameManager.h"
 #include "game/core/PlayerData.h"
@@ -64,7 +65,26 @@ IPurchasable* PlayerMoneyManager::Purchasable() const {
 
 bool PlayerMoneyManager::KeeperMoving() const {
     auto* move = GetComponent<PlayerMove>();
-    return move && move->isMoving;
+    if (!move) return false;
+    // Standing still is asking for no movement, not merely going nowhere: a
+    // keeper pressed against a hedge has a zero velocity and a deflected stick.
+    const bool stickAsks = move->joystick && move->joystick->IsHeld() && move->joystick->Direction() != glm::vec2(0.0f);
+    return move->isMoving || stickAsks;
+}
+
+bool PlayerMoneyManager::StandsOn(const engine::Collider& spot) const {
+    // The keeper's feet on the square, not its body reaching over the edge.
+    const engine::ColliderShape s = spot.WorldShape();
+    glm::vec3 local = glm::inverse(s.rotation) * (transform().position() - s.position);
+    switch (s.kind) {
+        case engine::ColliderShape::Kind::Box:
+            return std::abs(local.x) <= s.halfExtents.x && std::abs(local.z) <= s.halfExtents.z;
+        case engine::ColliderShape::Kind::Sphere:
+        case engine::ColliderShape::Kind::Capsule:
+            local.y = 0.0f;
+            return glm::length(local) <= s.radius;
+    }
+    return true;
 }
 
 void PlayerMoneyManager::EnterSpot(engine::Component& spot, IPurchasable& p) {
@@ -106,7 +126,7 @@ void PlayerMoneyManager::OnTriggerStay(engine::Collider& other) {
     // time, or at some frame rates a step would come a physics step late.
     const float now = static_cast<float>(world().time().fixedTime);
     const int cash = PlayerData::Cash();
-    if (now < lastTakeTime || spot->IsPurchased() || cash <= 0 || KeeperMoving()) return;
+    if (now < lastTakeTime || spot->IsPurchased() || cash <= 0 || KeeperMoving() || !StandsOn(other)) return;
     if (currentTaken >= openPrice) return;
 
     eachTakeCount *= moneySpeedFactor;

@@ -81,6 +81,7 @@ private:
     void PickUp(engine::Collider& coinCollider);
     void TakeWholePrice(int cost, const char* tweenId);
     bool KeeperMoving() const;
+    bool StandsOn(const engine::Collider& spot) const;
 
     static PlayerMoneyManager* instance_;
 };

@@ -203,6 +203,28 @@ TEST_F(MoneyTest, PaymentPausesWhileTheStickIsDeflected) {
     EXPECT_GT(spot->steps.size(), before);
 }
 
+TEST_F(MoneyTest, OnlyAKeeperStandingOnTheSpotPays) {
+    // Pressed against a hedge beside a spot: the keeper's body reaches over
+    // the square's edge, its feet are not on it.
+    MakeWallet();
+    PlayerData::SetCash(1000);
+    GameObject* hedge = GameObject::Create("Hedge");
+    hedge->transform().SetPosition({-10, 1, 1.2f});
+    hedge->AddComponent<BoxCollider>()->size = {6, 2, 1};
+    FakeSpot* spot = Spot(1000, {-8.2f, 0.5f, 0});  // its square ends 0.3 m from the keeper's centre
+    Steer({0, 1});
+    Run(0.5);  // pressing into the hedge, going nowhere
+    EXPECT_TRUE(spot->steps.empty()) << "walking asks to move";
+    Release();
+    Run(0.5);
+    EXPECT_TRUE(spot->steps.empty()) << "beside the square is not on it";
+    EXPECT_EQ(PlayerData::Cash(), 1000);
+
+    spot->transform().SetPosition({-9.2f, 0.5f, 0});
+    Run(0.5);
+    EXPECT_FALSE(spot->steps.empty()) << "on the square, standing still";
+}
+
 TEST_F(MoneyTest, EnteringWithoutCashFlashesAndCashArrivingLaterPaysFromStepOne) {
     MakeWallet();
     PlayerData::SetCash(0);
