@@ -112,6 +112,11 @@ void PlayerMoneyManager::OnTriggerEnter(engine::Collider& other) {
 }
 
 void PlayerMoneyManager::OnTriggerStay(engine::Collider& other) {
+    // Coins that land on a pile the keeper stands by are picked up too.
+    if (other.CompareTag("Money")) {
+        if (!other.GetComponent<Coin>()) PickUpPile(other);
+        return;
+    }
     if (!other.CompareTag("Purchasable")) return;
     engine::Component* owner = nullptr;
     IPurchasable* spot = PurchasableOn(other.gameObject(), &owner);
@@ -164,9 +169,27 @@ void PlayerMoneyManager::SpendMoney(int count) {
         world().Destroy(coin);
 }
 
+void PlayerMoneyManager::PickUpPile(engine::Collider& area) {
+    // A money volume without a coin of its own is a pile's pick-up area: it
+    // covers the pile as drawn, so touching it anywhere collects every coin
+    // lying on it, not only those within a single coin's reach.
+    std::vector<Coin*> lying;
+    for (Coin* c : area.gameObject().GetComponentsInChildren<Coin>())
+        if (!c->IsFlying() && c->triggerCollider && c->triggerCollider->enabled()) lying.push_back(c);
+    for (Coin* c : lying) PickUp(*c);
+}
+
 void PlayerMoneyManager::PickUp(engine::Collider& coinCollider) {
-    auto* coin = coinCollider.gameObject().GetComponent<Coin>();
-    if (!coin || coin->IsFlying()) return;
+    if (auto* coin = coinCollider.gameObject().GetComponent<Coin>()) {
+        PickUp(*coin);
+        return;
+    }
+    PickUpPile(coinCollider);
+}
+
+void PlayerMoneyManager::PickUp(Coin& found) {
+    Coin* coin = &found;
+    if (coin->IsFlying()) return;
     const float now = static_cast<float>(world().time().time);
     if (lastVibrateTime < now) {
         Vibration::VibratePop();

@@ -296,6 +296,32 @@ TEST_F(MoneyTest, PickedUpCoinsFlyAndPayOnArrivalWithOnePulsePerTenthOfASecond) 
     EXPECT_TRUE(Coin::All().empty());
 }
 
+TEST_F(MoneyTest, TouchingAPileAnywhereCollectsTheCoinsLyingOnIt) {
+    // A pile of 3 x 3 coins whose area covers them as drawn; the keeper walks
+    // past its edge, out of reach of every single coin's own trigger.
+    MakeWallet();
+    PlayerData::SetCash(0);
+    GameObject* pile = GameObject::Create("Pile");
+    pile->SetTag("Money");
+    pile->transform().SetPosition({-6, 0.12f, 1.2f});
+    auto* area = pile->AddComponent<BoxCollider>();
+    area->isTrigger = true;
+    area->center = {0, 0.3f, 0};
+    area->size = {1.6f, 0.8f, 1.6f};
+    for (int x = -1; x <= 1; ++x)
+        for (int z = -1; z <= 1; ++z) {
+            Coin* c = LooseCoin(5, pile->transform().position() + glm::vec3(0.55f * x, 0, 0.55f * z));
+            c->GetComponent<SphereCollider>()->radius = 0.1f;
+            c->transform().SetParent(&pile->transform(), true);
+        }
+    Steer({1, 0});
+    for (double t = 0; t < 3.0 && keeper->transform().position().x < -2.0f; t += Dt) world.Step(Dt);
+    Release();
+    Run(1.0);
+    EXPECT_EQ(PlayerData::Cash(), 45) << "every coin of the pile";
+    EXPECT_TRUE(Coin::All().empty());
+}
+
 TEST_F(MoneyTest, ACoinWithAPickUpRecordSavesItOnArrivalAndStaysHiddenForTheFullSave) {
     MakeWallet();
     PlayerData::SetCash(0);
