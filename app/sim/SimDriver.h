@@ -22,6 +22,9 @@ struct SimOptions {
     std::filesystem::path dump;
     std::filesystem::path trace;
     std::filesystem::path log;  // every log line with its game time; empty: none
+    // Called after every frame with the game time and the script line run
+    // last (0 before the first); the tests note it to say where a run hung.
+    std::function<void(double time, int line)> onFrame;
 };
 
 // How scripted input reaches the game. The default one drives the UI input
