@@ -22,9 +22,12 @@ struct Stop {
     bool bought;  // a spot: it must be bought after the walk
 };
 
-// Spaced further apart than a walk-to may take, so one that does not arrive
-// fails the run with its distance.
-constexpr double kEach = 61.0;
+// A spot is bought once the keeper stands on it (checked at the end), so the
+// next walk may start before a stuck one would fail; any other stop is spaced
+// further apart than a walk-to may take, so one that does not arrive fails
+// the run with its distance.
+constexpr double kEachSpot = 25.0;
+constexpr double kEachStop = 61.0;
 
 TEST(ParkWalkSimTest, TheKeeperReachesEverySpotRingAndPenEntry) {
     testsupport::SimRun sim("park-walk");
@@ -48,7 +51,7 @@ TEST(ParkWalkSimTest, TheKeeperReachesEverySpotRingAndPenEntry) {
     for (size_t i = 0; i < stops.size(); ++i) {
         script += "{\"at\":" + std::to_string(at) + ",\"do\":\"walk-to\",\"object\":\"" + stops[i].object +
                   "\",\"within\":" + std::to_string(stops[i].within) + "}\n";
-        at += kEach;
+        at += stops[i].bought ? kEachSpot : kEachStop;
     }
     engine::LogCapture log;
     json end = sim.PlayToDump(sim.Options(at), script);
