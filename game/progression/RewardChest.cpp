@@ -57,13 +57,8 @@ void RewardChest::Awake() {
 }
 
 void RewardChest::Start() {
-    if (auto* saves = SavingLoadingManager::Instance(); saves && saveableEntity) {
-        try {
-            saves->RestoreStateObject(*saveableEntity);
-        } catch (const std::exception& e) {
-            engine::Log::Error(gameObject().Path() + ": the saved chest cannot be read (" + e.what() + "); it starts afresh", this);
-        }
-    }
+    if (auto* saves = SavingLoadingManager::Instance(); saves && saveableEntity)
+        saves->RestoreStateObject(*saveableEntity, *this);
     if (amountTMP) amountTMP->text = std::to_string(rewardAmount) + "$";
     if (isRewarded && (shouldStopAfterWatchedAD || !isRespawnable)) {
         Gone();
@@ -75,7 +70,17 @@ void RewardChest::Start() {
             return;
         }
         LoadDueTimes();
-        const double left = std::max(0.0, timerFinishDateTime - engine::WallClock::Now());
+        // A due time further away than the countdown is long (a clock set
+        // back since, or an edited save) never leaves the chest waiting for
+        // more than one whole countdown.
+        const double length = std::max(0.0, static_cast<double>(respawning ? respawnTime : maxWaitTime));
+        const double due = timerFinishDateTime - engine::WallClock::Now();
+        const double left = std::clamp(due, 0.0, length);
+        if (due > length)
+            engine::Log::Error(gameObject().Path() + ": the chest's saved " + (respawning ? "respawn" : "offer") +
+                                   " ends " + fmt::format("{:.0f}", due) + " s from now, more than its " +
+                                   fmt::format("{:g}", length) + " s; it ends in " + fmt::format("{:g}", length) + " s",
+                               this);
         if (respawning) {
             SetOpen(false);
             StartRespawner(static_cast<float>(left));
@@ -96,17 +101,24 @@ void RewardChest::LoadDueTimes() {
     if (timerFinishDateTime.Ticks() == 0) timerFinishDateTime = engine::WallClock::Now();
 }
 
-void RewardChest::FollowDueTime(Timer& t) {
+void RewardChest::FollowDueTime(Timer& t, float length) {
     if (!t.timerIsRunning) return;
-    const double left = timerFinishDateTime - engine::WallClock::Now();
+    const engine::DateTime now = engine::WallClock::Now();
+    double left = timerFinishDateTime - now;
+    // The clock set back while the countdown runs: it never has more than
+    // its whole length to go.
+    if (left > static_cast<double>(length)) {
+        left = std::max(0.0, static_cast<double>(length));
+        timerFinishDateTime = now.AddSeconds(left);
+    }
     // A countdown that ended while no frames ran (paused, in the background)
     // ends now; otherwise it shows the wall-clock time left.
     t.timeRemaining = static_cast<float>(std::max(0.0, left));
 }
 
 void RewardChest::Update() {
-    if (timer) FollowDueTime(*timer);
-    if (respawnTimer) FollowDueTime(*respawnTimer);
+    if (timer) FollowDueTime(*timer, maxWaitTime);
+    if (respawnTimer) FollowDueTime(*respawnTimer, respawnTime);
     if (timer && timer->timerIsRunning) UpdateUI(timer->timeRemaining);
 }
 
