@@ -144,7 +144,8 @@ bool MutateOnce(Value& root, std::mt19937_64& rng) {
     const unsigned kind = rng() % 20;
     if (kind < 12) {  // most often: the value to an edge of its kind
         if (v.IsPrimitive() || v.TryGet<std::string>()) {
-            v = Edge(v, rng);
+            Value edge = Edge(v, rng);
+            v = std::move(edge);
             return true;
         }
         return false;
@@ -153,7 +154,10 @@ bool MutateOnce(Value& root, std::mt19937_64& rng) {
         // An array: an element repeated (a map key twice) or dropped.
         ArrayObject& a = *s.array;
         if (a.lengths.size() != 1) return false;
-        if (kind < 16) a.elements.push_back(a.elements[s.element]);
+        if (kind < 16) {
+            Value copy = a.elements[s.element];
+            a.elements.push_back(std::move(copy));
+        }
         else a.elements.erase(a.elements.begin() + static_cast<std::ptrdiff_t>(s.element));
         a.lengths[0] = static_cast<int32_t>(a.elements.size());
         return true;
@@ -177,8 +181,11 @@ bool MutateOnce(Value& root, std::mt19937_64& rng) {
         default: {  // another place's value (a record under the wrong key)
             const Slot& other = slots[rng() % slots.size()];
             if (!other.owner) return false;
-            m.value = other.value();
-            m.type = other.owner->members[other.member].type;
+            // Copied first: the other value may sit inside the one replaced.
+            Value copy = other.value();
+            MemberType type = other.owner->members[other.member].type;
+            m.value = std::move(copy);
+            m.type = std::move(type);
             return true;
         }
     }
