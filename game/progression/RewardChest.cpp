@@ -70,17 +70,12 @@ void RewardChest::Start() {
             return;
         }
         LoadDueTimes();
-        // A due time further away than the countdown is long (a clock set
-        // back since, or an edited save) never leaves the chest waiting for
-        // more than one whole countdown.
+        // A due time further away than the countdown is long never leaves
+        // the chest waiting for more than one whole countdown. As with the
+        // passive income timers this says nothing: a clock set back since
+        // the save (time zones, a corrected clock) is no fault of the file.
         const double length = std::max(0.0, static_cast<double>(respawning ? respawnTime : maxWaitTime));
-        const double due = timerFinishDateTime - engine::WallClock::Now();
-        const double left = std::clamp(due, 0.0, length);
-        if (due > length)
-            engine::Log::Error(gameObject().Path() + ": the chest's saved " + (respawning ? "respawn" : "offer") +
-                                   " ends " + fmt::format("{:.0f}", due) + " s from now, more than its " +
-                                   fmt::format("{:g}", length) + " s; it ends in " + fmt::format("{:g}", length) + " s",
-                               this);
+        const double left = std::clamp(timerFinishDateTime - engine::WallClock::Now(), 0.0, length);
         if (respawning) {
             SetOpen(false);
             StartRespawner(static_cast<float>(left));

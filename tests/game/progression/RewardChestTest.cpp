@@ -5,7 +5,6 @@
 #include <memory>
 #include <vector>
 
-#include "engine/base/Log.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/platform/FakeWallClock.h"
 #include "engine/platform/WallClock.h"
@@ -168,7 +167,7 @@ TEST_F(RewardChestTest, ARespawnResumesWithTheWallClockTimeLeftAfterARestart) {
 
 // A saved due time further away than the countdown is long (a save edited to
 // the year 9999, a clock set a year back since) runs one whole countdown at
-// most, with a line, and the next save holds the clamped time.
+// most, and the next save holds the clamped time.
 TEST_F(RewardChestTest, ASavedDueTimeBeyondTheCountdownIsHeldToItsLength) {
     struct Case {
         const char* name;
@@ -191,16 +190,11 @@ TEST_F(RewardChestTest, ASavedDueTimeBeyondTheCountdownIsHeldToItsLength) {
         engine::nrbf::StringMap entity;
         entity.Set("RewardChest", engine::nrbf::ToRecord(d));
         saves->stateFile.Set("chest", entity.ToValue());
-        engine::LogCapture log;
         RewardChest* chest = Chest();
         Timer& running = c.respawning ? *chest->respawnTimer : *chest->timer;
         EXPECT_TRUE(running.timerIsRunning);
         EXPECT_LE(running.timeRemaining, c.length);
         EXPECT_GT(running.timeRemaining, c.length - 1);
-        auto errors = log.Texts(engine::LogLevel::Error);
-        ASSERT_EQ(errors.size(), 1u);
-        EXPECT_NE(errors[0].find(std::string("the chest's saved ") + (c.respawning ? "respawn" : "offer")), std::string::npos)
-            << errors[0];
         const auto saved = engine::nrbf::FromRecord<RewardChest::SaveData>(chest->CaptureState());
         EXPECT_LE(engine::DateTime::FromBinaryText(saved.timerOpeningTime) - engine::WallClock::Now(), c.length + 0.1);
         if (c.respawning) {
