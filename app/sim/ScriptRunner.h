@@ -42,6 +42,8 @@ public:
     // Steers a running walk-to one frame further; call before each step.
     void StepWalk();
     bool finished() const { return next_ >= script_.size() && !walk_.active; }
+    // The line of the command run last (0 before the first).
+    int lastLine() const { return next_ > 0 ? script_[next_ - 1].line : 0; }
 
     // Writes JSON beside the file and renames it into place; a failure is a
     // SimFailure starting with `what` (the option or the script line).

@@ -62,7 +62,7 @@ void SimDriver::Run() {
             host_->Step(dt);
             if (!host_->sceneFailure().empty()) throw SimFailure(host_->sceneFailure());
             recorder_->SetTime(time());
-            if (options_.onFrame) options_.onFrame(time(), next_ > 0 ? script_[next_ - 1].line : 0);
+            if (options_.onFrame) options_.onFrame(time(), runner_->lastLine());
             if (trace && static_cast<int>(std::floor(time())) > lastTraceSecond) {
                 lastTraceSecond = static_cast<int>(std::floor(time()));
                 onTrace([&] { trace->Write(ScriptRunner::JsonText(State(), -1) + "\n"); });
