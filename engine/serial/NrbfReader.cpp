@@ -23,7 +23,7 @@ struct ClassMeta {
 constexpr std::string_view kDictionaryPrefix = "System.Collections.Generic.Dictionary`2[";
 
 const ClassPtr& SharedComparer() {
-    static const ClassPtr comparer = StringMap::Comparer();
+    static const ClassPtr comparer = StringComparer();
     return comparer;
 }
 

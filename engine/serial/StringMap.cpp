@@ -65,8 +65,6 @@ ClassPtr StringComparer() {
     return comparer;
 }
 
-ClassPtr StringMap::Comparer() { return StringComparer(); }
-
 StringMap::StringMap(MemberType valueType) : valueType_(std::move(valueType)) {}
 
 std::string StringMap::TypeName(const MemberType& valueType) {

@@ -43,11 +43,6 @@ public:
     // value is not a map from text.
     static std::vector<std::pair<std::string, Value>> Pairs(const Value& value);
 
-    // The runtime's string comparer, one object every map refers to (the
-    // reader hands it out for each one it reads, so a map read back and one
-    // made since share it as the runtime's maps do).
-    static ClassPtr Comparer();
-
     // The runtime's type names.
     static std::string TypeName(const MemberType& valueType);
     static std::string PairTypeName(const MemberType& valueType);
@@ -63,7 +58,8 @@ private:
 // "System.Int32, mscorlib, ..." and friends: the assembly-qualified name of a core type.
 std::string CoreTypeName(const MemberType& type);
 std::string QualifiedCoreTypeName(const MemberType& type);
-// The default text equality comparer every map from text shares.
+// The default text equality comparer every map from text shares (the reader
+// hands it out for each one it reads, so maps read back and new ones share it).
 ClassPtr StringComparer();
 
 // The runtime's generic list (List<T>) with the capacity and version that as many Add calls give.
