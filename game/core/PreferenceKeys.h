@@ -9,6 +9,9 @@ namespace game {
 
 struct PreferenceKeys {
     static constexpr const char* Cash = "Cash";
+    // A stored cash that was not a whole 32-bit number, as it was found (the
+    // balance the game goes on with is in "Cash").
+    static constexpr const char* CashKeptAside = "Cash.unreadable";
     static constexpr const char* CurrentLevel = "CurrentLevel";
     static constexpr const char* SoundOn = "SoundOn";
     static constexpr const char* VibrationOn = "VibrationOn";
