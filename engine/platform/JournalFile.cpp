@@ -180,11 +180,11 @@ void JournalFile::Rewrite(std::string_view payload) {
 }
 
 void JournalFile::Clear() {
-    Open();
-    if (::ftruncate(fd_, 0) != 0 || ::lseek(fd_, 0, SEEK_SET) < 0 || ::fdatasync(fd_) != 0) {
-        int err = errno;
-        Close();
-        throw FileError("cannot empty", path_, Reason(err));
+    Close();
+    if (::unlink(path_.c_str()) != 0) {
+        if (errno != ENOENT) throw FileError("cannot delete", path_, Reason(errno));
+    } else {
+        SyncFolder(path_);
     }
     size_ = 0;
     appends_ = 0;

@@ -40,7 +40,7 @@ public:
 
     // Appends one record and waits until it is on the disk. Throws FileError.
     void Append(std::string_view payload);
-    // Empties the file (it stays, with no record), synced. Throws FileError.
+    // Deletes the file (the next append starts a new one). Throws FileError.
     void Clear();
     // Records appended since the file was opened or last cleared.
     int Appends() const { return appends_; }

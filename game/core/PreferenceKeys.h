@@ -32,6 +32,9 @@ struct PreferenceKeys {
     static std::string FeederUpgradeOpen(int level);
     // "{level}_OpeningCinematic".
     static std::string OpeningCinematic(int level);
+    // "{id}_levelUpBonusOwed" with an enclosure's save identifier: the lowest
+    // level whose bonus was earned and not yet claimed (absent: none).
+    static std::string LevelUpBonusOwed(std::string_view enclosureId);
     // "Level{level}_isPositionSaved".
     static std::string PositionSaved(int level);
     // "{level}_ridingDinoIndex".

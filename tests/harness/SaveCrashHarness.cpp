@@ -1,7 +1,8 @@
 // save_crash_harness: kills `saurpark sim` with SIGKILL at random moments
 // while it writes saves, restarts it after every kill, and checks that the
-// save file (or, when it cannot be read, its backup) holds the last or the
-// previous complete content the game wrote, with nothing else lost.
+// save file (or, when it cannot be read, its backup), with the progress
+// journal beside it folded in as the next start folds it, holds the last or
+// the previous complete content the game wrote, with nothing else lost.
 //
 //   save_crash_harness [--kills N] [--seed S] [--entities E] [--saurpark PATH] [--work DIR]
 //
@@ -42,6 +43,7 @@
 #include "engine/serial/NrbfReader.h"
 #include "engine/serial/NrbfWriter.h"
 #include "engine/serial/StringMap.h"
+#include "game/core/ProgressJournal.h"
 #include "interop/SaveRecords.h"
 
 extern char** environ;
@@ -140,6 +142,16 @@ engine::nrbf::Value WithoutClockRecords(const engine::nrbf::Value& entity) {
     } catch (const std::exception&) {
         return entity;
     }
+}
+
+// The records of the progress journal beside the save, which the next start
+// folds into it: the content the game goes on from is the file's with these
+// on top.
+void OverlayJournal(Content& c, const fs::path& data) {
+    auto record = game::ProgressJournal::ReadLast(data / game::ProgressJournal::FileName);
+    if (!record) return;
+    for (const auto& [key, value] : record->entities.Entries())
+        c[key] = engine::nrbf::NrbfJson::FromValue(WithoutClockRecords(value)).dump();
 }
 
 std::optional<Content> ReadContent(const fs::path& file) {
@@ -356,6 +368,7 @@ private:
 
     bool Check(int k) {
         auto save = ReadContent(data_ / "save.txt");
+        if (save) OverlayJournal(*save, data_);
         std::optional<Content> held;
         if (save) {
             Held which = Which(*save, k);
@@ -366,6 +379,7 @@ private:
         } else {
             auto backup = ReadContent(data_ / "save.bak");
             if (!backup) return Bad(k, "neither save.txt nor save.bak reads");
+            OverlayJournal(*backup, data_);
             if (Which(*backup, k) == Held::Other)
                 return Bad(k, "save.txt does not read and save.bak holds neither the last nor the previous content (" +
                                   Describe(*backup, k) + ")");

@@ -1,6 +1,7 @@
 // The enclosure level-up panel: shown 1.5 s after a purchase or level-up,
-// "OK" for a new species, "Claim Reward" paying the level's bonus once as ten
-// interface coins, and panels that arrive while one is open wait their turn.
+// "OK" for a new species, "Claim Reward" paying the level's bonus once (shown
+// as ten interface coins), panels that arrive while one is open wait their
+// turn, and a bonus earned but not claimed is offered again after a restart.
 #include <gtest/gtest.h>
 
 #include "engine/platform/Preferences.h"
@@ -67,7 +68,7 @@ TEST_F(LevelUpPanelTest, ABoughtEnclosureGreetsItsSpeciesAfterOneAndAHalfSeconds
     EXPECT_TRUE(paid.empty());
 }
 
-TEST_F(LevelUpPanelTest, ALevelUpPaysItsBonusAsTenCoinsOnceHoweverOftenTheButtonIsPressed) {
+TEST_F(LevelUpPanelTest, ALevelUpPaysItsBonusOnceHoweverOftenTheButtonIsPressed) {
     Pen pen = PenAt("Pen", 2, DinosaurType::TRex);  // levelUpBonus {100, 250, 500}
     Enclosure::OnLevelUp().Invoke(pen.enclosure);
     Run(1.6);
@@ -80,9 +81,9 @@ TEST_F(LevelUpPanelTest, ALevelUpPaysItsBonusAsTenCoinsOnceHoweverOftenTheButton
     panel->claimRewardButton->Click();
     panel->ClaimRewardButton();
     Run(0.6);
-    // Without an interface coin template each coin's worth goes straight to the cash.
-    EXPECT_EQ(paid.size(), 10u);
-    EXPECT_EQ(Paid(), 250);
+    // Credited whole at the claim (the ten coins only show it), so a kill
+    // while they fly loses none of it.
+    EXPECT_EQ(paid, std::vector<int>{250});
     EXPECT_FALSE(panel->claimRewardButton->interactable);
 }
 
