@@ -115,13 +115,15 @@ bool PreferenceStore::Save() {
         }
         if (guard) {
             inGuard = true;
+            bool goOn = true;
             try {
-                guard();
+                goOn = guard();
             } catch (...) {
                 inGuard = false;
                 throw;
             }
             inGuard = false;
+            if (!goOn) return true;
         }
     }
     std::lock_guard serial(saveMutex_);

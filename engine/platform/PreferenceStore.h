@@ -63,9 +63,11 @@ public:
 
     // Called at the start of every Save that has something to write, before
     // it is written, on the thread that saves (the game's main thread): the
-    // game writes what must reach the disk no later than these changes.
-    // Not called again from inside itself.
-    using SaveGuard = std::function<void()>;
+    // game writes what must reach the disk no later than these changes, or
+    // returns false to put the save off (the changes stay pending and Save
+    // returns true; the game saves again when it can). Not called again from
+    // inside itself.
+    using SaveGuard = std::function<bool()>;
     static void SetSaveGuard(SaveGuard guard);
     std::map<std::string, Value> Snapshot() const;
 

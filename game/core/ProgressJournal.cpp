@@ -20,6 +20,19 @@ using PrefValue = engine::PreferenceStore::Value;
 // The journal that keeps the cash now; the preference store's save guard
 // commits it.
 ProgressJournal* current = nullptr;
+int holds = 0;
+bool saveWanted = false;
+
+// Every preference flush: none in the middle of a change of money, and a
+// record of the same changes first.
+bool BeforePreferenceSave() {
+    if (holds > 0) {
+        saveWanted = true;
+        return false;
+    }
+    if (ProgressJournal::Active()) current->Commit();
+    return true;
+}
 
 Value ToValue(const std::optional<PrefValue>& v) {
     if (!v) return Value(nullptr);
@@ -82,9 +95,15 @@ std::optional<ProgressJournal::Record> ProgressJournal::ReadLast(const std::file
 ProgressJournal::ProgressJournal(std::function<Entities()> capture)
     : capture_(std::move(capture)), file_(std::make_unique<engine::JournalFile>(Path())) {
     current = this;
-    engine::PreferenceStore::SetSaveGuard([] {
-        if (Active()) current->Commit();
-    });
+    engine::PreferenceStore::SetSaveGuard(BeforePreferenceSave);
+}
+
+ProgressJournal::Hold::Hold() { ++holds; }
+
+ProgressJournal::Hold::~Hold() {
+    if (--holds > 0 || !saveWanted) return;
+    saveWanted = false;
+    engine::Preferences::Save();
 }
 
 ProgressJournal::~ProgressJournal() { Stop(); }
@@ -93,7 +112,6 @@ void ProgressJournal::Stop() {
     on_ = false;
     if (current != this) return;
     current = nullptr;
-    engine::PreferenceStore::SetSaveGuard(nullptr);
 }
 
 bool ProgressJournal::Recover(StringMap& save) {
@@ -185,7 +203,7 @@ bool ProgressJournal::Commit(const Entities& live) {
 }
 
 void ProgressJournal::Tick(double now) {
-    if (now - lastCommit_ < CommitInterval) return;
+    if (holds > 0 || now - lastCommit_ < CommitInterval) return;
     lastCommit_ = now;
     Commit();
 }

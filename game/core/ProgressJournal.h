@@ -68,6 +68,18 @@ public:
     // disk with its next record instead of through a flush of its own.
     static bool Active();
 
+    // Held while one half of a change of money is done and the other not yet
+    // (a spot paid and the cash not yet lowered, say): a preference flush
+    // asked for meanwhile (and the record before it) waits for the end of
+    // the hold, so no record ever holds half a change.
+    class Hold {
+    public:
+        Hold();
+        ~Hold();
+        Hold(const Hold&) = delete;
+        Hold& operator=(const Hold&) = delete;
+    };
+
     // capture: the loaded entities' states at this instant.
     explicit ProgressJournal(std::function<Entities()> capture);
     ~ProgressJournal();

@@ -1,3 +1,4 @@
+#include "game/core/ProgressJournal.h"
 #include "game/park/EnclosureLevelUpUI.h"
 
 #include <algorithm>
@@ -77,6 +78,7 @@ void EnclosureLevelUpUI::ClaimRewardButton() {
     if (!open || claimed) return;
     claimed = true;
     if (claimRewardButton) claimRewardButton->interactable = false;
+    ProgressJournal::Hold hold;  // claimed and paid together
     if (Enclosure* enclosure = shown.Get(); enclosure && level > 0 && enclosure->OwedBonusLevel() == level) {
         // Marked claimed in the same instant as it is paid, so the two reach
         // the disk together; a second owed level comes next.

@@ -1,3 +1,4 @@
+#include "game/core/ProgressJournal.h"
 #include "game/park/TrackShop.h"
 
 #include <algorithm>
@@ -65,6 +66,7 @@ void TrackShop::BuyWithCash(int track) {
         Vibration::VibratePop();
         return;
     }
+    ProgressJournal::Hold hold;  // paid and raised together
     Pay(cost);
     Apply(track, true);
 }

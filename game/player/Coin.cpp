@@ -1,3 +1,4 @@
+#include "game/core/ProgressJournal.h"
 #include "game/player/Coin.h"
 
 #include <algorithm>
@@ -108,6 +109,8 @@ void Coin::EarnMoney(int amount) {
         .OnComplete([this, amount] {
             if (paid_) return;
             paid_ = true;
+            // The cash and the coin's record (its pile's or its own) change together.
+            ProgressJournal::Hold hold;
             if (auto* bus = BusSystem::Bus()) bus->CallAddCash(amount);
             Arrived();
             if (auto* saved = tutorialMoney ? dynamic_cast<ISavedCoin*>(tutorialMoney.Get()) : nullptr) {

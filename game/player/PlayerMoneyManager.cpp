@@ -1,3 +1,4 @@
+#include "game/core/ProgressJournal.h"
 #include "game/player/PlayerMoneyManager.h"
 
 #include <algorithm>
@@ -129,9 +130,13 @@ void PlayerMoneyManager::SpendMoney(int count) {
     if (!spot) return;
     engine::Ref<engine::Component> spotRef = purchasable;
     PlayMoneySound();
-    spot->SpendMoney(count);
+    {
+        // The spot's share and the cash's go down together.
+        ProgressJournal::Hold hold;
+        spot->SpendMoney(count);
+        if (auto* bus = BusSystem::Bus()) bus->CallAddCash(-count);
+    }
     ++totalSpendCount;
-    if (auto* bus = BusSystem::Bus()) bus->CallAddCash(-count);
     if (totalSpendCount % 2 != 0) return;
     Vibration::VibratePop();
     if (!coinTemplate) return;

@@ -1,3 +1,4 @@
+#include "game/core/ProgressJournal.h"
 #include "game/progression/RewardChest.h"
 
 #include <algorithm>
@@ -198,6 +199,7 @@ void RewardChest::RVButtonClick() {
         // The chest may be gone (its level unloaded) before the video ends.
         if (!self) return;
         RewardChest& c = *self;
+        ProgressJournal::Hold hold;  // rewarded and paid together
         c.isRewarded = true;
         glm::vec3 at = c.transform().position();
         if (auto* cam = engine::Camera::main()) at = cam->WorldToScreenPoint(at);
