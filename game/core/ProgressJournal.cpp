@@ -7,6 +7,7 @@
 #include "engine/platform/JournalFile.h"
 #include "engine/platform/Preferences.h"
 #include "engine/serial/NrbfError.h"
+#include "engine/serial/NrbfJson.h"
 #include "engine/serial/NrbfReader.h"
 #include "engine/serial/NrbfWriter.h"
 
@@ -51,6 +52,14 @@ std::optional<PrefValue> FromValue(const std::string& key, const Value& v) {
             throw engine::nrbf::NrbfError("preference \"" + key + "\" in the journal is a " +
                                           std::string(engine::nrbf::ValueKindName(v.Kind())));
     }
+}
+
+// Two states of the same values: a record read back from the file and the
+// same record freshly captured differ in the member types the stream
+// declares (how the reader saw them), not in their types, names and values.
+bool SameState(const Value& a, const Value& b) {
+    if (a.Equals(b)) return true;
+    return engine::nrbf::NrbfJson::FromValue(a) == engine::nrbf::NrbfJson::FromValue(b);
 }
 
 bool SamePref(const std::optional<PrefValue>& a, const std::optional<PrefValue>& b) {
@@ -153,7 +162,7 @@ ProgressJournal::Record ProgressJournal::Candidate(const Entities& live) const {
     for (auto& [key, value] : pending.keys) r.prefs.emplace_back(key, value);
     for (const auto& [id, state] : live) {
         const Value* saved = base_.Find(id);
-        if (saved && saved->Equals(state)) continue;
+        if (saved && SameState(*saved, state)) continue;
         r.entities.Set(id, state);
     }
     return r;
