@@ -10,22 +10,23 @@
 
 #include "app/sim/SimDriver.h"
 #include "support/RunCommand.h"
+#include "support/JsonRead.h"
+#include "support/TestDataFolder.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
 
 namespace {
 
+using testsupport::At;
+
 class PrefsCommandTest : public ::testing::Test {
 protected:
     void SetUp() override {
         exe = fs::path(SAURPARK_BINARY_DIR) / "saurpark";
         if (!fs::exists(exe)) GTEST_SKIP() << "saurpark is not built";
-        data = fs::path(SAURPARK_BINARY_DIR) / "test-data" / "prefs-command" /
-               ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        fs::remove_all(data);
+        fs::remove_all(data);  // the commands make it
     }
-    void TearDown() override { fs::remove_all(data); }
 
     std::pair<int, std::string> Prefs(const std::string& args) {
         return testsupport::RunCommand(exe.string() + " prefs " + args + " --data-dir " + data.string() + " 2>&1");
@@ -36,7 +37,9 @@ protected:
         return json::parse(out);
     }
 
-    fs::path exe, data;
+    fs::path exe;
+    const testsupport::TestDataFolder folder{"prefs-command"};
+    const fs::path data = folder.Path();
 };
 
 TEST_F(PrefsCommandTest, SetAndDeleteChangeWhatTheGameReadsOnItsNextStart) {
@@ -49,9 +52,9 @@ TEST_F(PrefsCommandTest, SetAndDeleteChangeWhatTheGameReadsOnItsNextStart) {
     EXPECT_EQ(Prefs("delete NeverThere").first, 0) << "deleting a missing key is not an error";
 
     json stored = Dump();
-    EXPECT_EQ(stored["Cash"], (json{{"type", "int"}, {"value", 1500}}));
-    EXPECT_EQ(stored["Temperature"], (json{{"type", "float"}, {"value", -2.5}}));
-    EXPECT_EQ(stored["Greeting"], (json{{"type", "string"}, {"value", "hello, park"}}));
+    EXPECT_EQ(At(stored, "Cash"), (json{{"type", "int"}, {"value", 1500}}));
+    EXPECT_EQ(At(stored, "Temperature"), (json{{"type", "float"}, {"value", -2.5}}));
+    EXPECT_EQ(At(stored, "Greeting"), (json{{"type", "string"}, {"value", "hello, park"}}));
     EXPECT_FALSE(stored.contains("Gone"));
 
     // The game starts with them.
@@ -63,8 +66,8 @@ TEST_F(PrefsCommandTest, SetAndDeleteChangeWhatTheGameReadsOnItsNextStart) {
     app::SimDriver(o, {}).Run();
     std::ifstream in(o.dump);
     json dump = json::parse(in);
-    EXPECT_EQ(dump["cash"], 1500);
-    EXPECT_EQ(dump["prefs"]["Greeting"]["value"], "hello, park");
+    EXPECT_EQ(At(dump, "cash"), 1500);
+    EXPECT_EQ(At(dump, "prefs/Greeting/value"), "hello, park");
 }
 
 TEST_F(PrefsCommandTest, BadValuesAreUsageErrorsAndStoreNothing) {
@@ -88,7 +91,7 @@ TEST_F(PrefsCommandTest, BadValuesAreUsageErrorsAndStoreNothing) {
         EXPECT_EQ(code, 2) << c.args << ": " << out;
         EXPECT_NE(out.find(c.message), std::string::npos) << c.args << ": " << out;
     }
-    EXPECT_EQ(Dump()["Cash"]["value"], 10);
+    EXPECT_EQ(At(Dump(), "Cash/value"), 10);
 }
 
 TEST_F(PrefsCommandTest, AFileThatCannotBeReadIsLeftAsItIs) {

@@ -12,18 +12,20 @@
 #include <nlohmann/json.hpp>
 
 #include "app/sim/SimDriver.h"
+#include "support/JsonRead.h"
+#include "support/TestDataFolder.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
+using testsupport::At;
 
 TEST(SaveDumpCommandTest, DumpsTheGamesOwnSaveAndRefusesABrokenOne) {
     fs::path exe = fs::path(SAURPARK_BINARY_DIR) / "saurpark";
     if (!fs::exists(exe)) GTEST_SKIP() << "saurpark is not built";
-    fs::path data = fs::path(SAURPARK_BINARY_DIR) / "test-data" / "save-dump";
-    fs::remove_all(data);
-    fs::create_directories(data);
+    const testsupport::TestDataFolder folder("save-dump");
+    const fs::path& data = folder.Path();
 
     app::SimOptions o;
     o.host.dataDir = data.string();
@@ -35,7 +37,7 @@ TEST(SaveDumpCommandTest, DumpsTheGamesOwnSaveAndRefusesABrokenOne) {
     auto [code, out] = testsupport::RunCommand(exe.string() + " save dump " + (data / "save.txt").string());
     ASSERT_EQ(code, 0) << out;
     auto dump = nlohmann::json::parse(out);
-    EXPECT_NE(dump["type"].get<std::string>().find("System.Collections.Generic.Dictionary"), std::string::npos);
+    EXPECT_NE(At(dump, "type").get<std::string>().find("System.Collections.Generic.Dictionary"), std::string::npos);
 
     auto [rawCode, raw] = testsupport::RunCommand(exe.string() + " save dump --raw " + (data / "save.txt").string());
     EXPECT_EQ(rawCode, 0);
@@ -58,8 +60,8 @@ namespace {
 TEST(SaveDumpCommandTest, RefusesWhatIsNotASaveFileNamingThePath) {
     fs::path exe = fs::path(SAURPARK_BINARY_DIR) / "saurpark";
     if (!fs::exists(exe)) GTEST_SKIP() << "saurpark is not built";
-    fs::path data = fs::path(SAURPARK_BINARY_DIR) / "test-data" / "save-dump-refused";
-    fs::remove_all(data);
+    const testsupport::TestDataFolder folder("save-dump");
+    const fs::path& data = folder.Path();
     fs::create_directories(data / "folder.txt");
     mkfifo((data / "pipe.txt").c_str(), 0644);
     {
@@ -86,7 +88,6 @@ TEST(SaveDumpCommandTest, RefusesWhatIsNotASaveFileNamingThePath) {
             EXPECT_NE(out.find(c.reason), std::string::npos) << out;
         }
     }
-    fs::remove_all(data);
 }
 
 }  // namespace
