@@ -416,6 +416,8 @@ bool Enclosure::IsThereRoomForMoney(int amount) const {
     return OccupiedCount() + reserved_ + coinsOnTheirWay_ + amount <= maxCount;
 }
 
+int Enclosure::RoomForMoney() const { return std::max(0, maxCount - OccupiedCount() - reserved_); }
+
 bool Enclosure::ReserveRoomForMoney(int amount) {
     if (amount < 0 || !IsThereRoomForMoney(amount)) return false;
     reserved_ += amount;
