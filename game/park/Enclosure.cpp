@@ -416,7 +416,7 @@ bool Enclosure::IsThereRoomForMoney(int amount) const {
     return OccupiedCount() + reserved_ + coinsOnTheirWay_ + amount <= maxCount;
 }
 
-int Enclosure::RoomForMoney() const { return std::max(0, maxCount - OccupiedCount() - reserved_); }
+int Enclosure::RoomForMoney() const { return std::max(0, maxCount - OccupiedCount() - reserved_ - coinsOnTheirWay_); }
 
 bool Enclosure::ReserveRoomForMoney(int amount) {
     if (amount < 0 || !IsThereRoomForMoney(amount)) return false;

@@ -161,9 +161,9 @@ void PlayerMoneyManager::SpendMoney(int count) {
         // The spot's share and the cash's go down together.
         ProgressJournal::Hold hold;
         spot->SpendMoney(count);
+        ++totalSpendCount;
         if (auto* bus = BusSystem::Bus()) bus->CallAddCash(-count);
     }
-    ++totalSpendCount;
     if (totalSpendCount % 2 != 0) return;
     Vibration::VibratePop();
     if (!coinTemplate) return;
