@@ -167,11 +167,16 @@ void SavingLoadingManager::Load() {
 }
 
 void SavingLoadingManager::CaptureStateObject(const SaveableEntity& entity) {
-    stateFile.Set(entity.Id(), entity.CaptureState().ToValue());
+    stateFile.Set(entity.Id(), entity.CaptureValue());
 }
 
 void SavingLoadingManager::RestoreStateObject(SaveableEntity& entity) {
     if (const auto* state = stateFile.Find(entity.Id())) entity.RestoreState(*state);
+}
+
+bool SavingLoadingManager::RestoreStateObject(SaveableEntity& entity, engine::Component& component) {
+    const auto* state = stateFile.Find(entity.Id());
+    return state && entity.RestoreComponent(component, *state);
 }
 
 void SavingLoadingManager::ClearSaves() {
@@ -319,7 +324,7 @@ void SavingLoadingManager::SaveFile(const StringMap& state) {
 std::vector<std::pair<std::string, engine::nrbf::Value>> SavingLoadingManager::CaptureLive() {
     std::vector<std::pair<std::string, engine::nrbf::Value>> live;
     for (auto* entity : world().FindObjectsOfType<SaveableEntity>(true))
-        live.emplace_back(entity->Id(), entity->CaptureState().ToValue());
+        live.emplace_back(entity->Id(), entity->CaptureValue());
     return live;
 }
 

@@ -170,7 +170,7 @@ public:
     engine::Transform* GoToPoint() const override { return goToPoint.Get(); }
     float WanderRadius() const override { return enclosureWanderRadius; }
     int CatchedDinosaurCount() const override { return catchedDinosaurCount; }
-    void SetCatchedDinosaurCount(int count) override { catchedDinosaurCount = count; }
+    void SetCatchedDinosaurCount(int count) override { catchedDinosaurCount = std::clamp(count, 0, MaxCatchedDinosaurCount); }
     int VisuallyShownDinoCount() const override { return visuallyShownDinoCount; }
 
     // ICoinPile (the coins).
