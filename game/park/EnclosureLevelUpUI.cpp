@@ -1,4 +1,3 @@
-#include "game/core/ProgressJournal.h"
 #include "game/park/EnclosureLevelUpUI.h"
 
 #include <algorithm>
@@ -7,6 +6,7 @@
 #include "engine/scene/World.h"
 #include "game/core/Constants.h"
 #include "game/core/DinosaurType.h"
+#include "game/core/ProgressJournal.h"
 #include "game/dinosaurs/Dinosaur.h"
 #include "game/dinosaurs/DinosaurData.h"
 #include "game/park/Enclosure.h"

@@ -1,4 +1,3 @@
-#include "game/core/ProgressJournal.h"
 #include "game/park/TrackShop.h"
 
 #include <algorithm>
@@ -14,6 +13,7 @@
 #include "game/core/GameAnalytics.h"
 #include "game/core/PlayerData.h"
 #include "game/core/PreviewRequests.h"
+#include "game/core/ProgressJournal.h"
 #include "game/core/SavingLoadingManager.h"
 #include "game/core/SoundManager.h"
 #include "game/core/Vibration.h"

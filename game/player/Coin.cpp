@@ -1,4 +1,3 @@
-#include "game/core/ProgressJournal.h"
 #include "game/player/Coin.h"
 
 #include <algorithm>
@@ -9,6 +8,7 @@
 #include "engine/tween/Tween.h"
 #include "game/core/BusSystem.h"
 #include "game/core/ExtensionMethods.h"
+#include "game/core/ProgressJournal.h"
 #include "game/player/ICoinPile.h"
 #include "game/player/IPurchasable.h"
 #include "game/player/ISavedCoin.h"

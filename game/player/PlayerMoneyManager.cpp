@@ -1,4 +1,3 @@
-#include "game/core/ProgressJournal.h"
 #include "game/player/PlayerMoneyManager.h"
 
 #include <algorithm>
@@ -14,6 +13,7 @@
 #include "game/core/BusSystem.h"
 #include "game/core/GameManager.h"
 #include "game/core/PlayerData.h"
+#include "game/core/ProgressJournal.h"
 #include "game/core/SoundManager.h"
 #include "game/core/Vibration.h"
 #include "game/player/Coin.h"

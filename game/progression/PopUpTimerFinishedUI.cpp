@@ -1,4 +1,3 @@
-#include "game/core/ProgressJournal.h"
 #include "game/progression/PopUpTimerFinishedUI.h"
 
 #include <fmt/format.h>
@@ -6,6 +5,7 @@
 #include "engine/platform/ads/AdsManager.h"
 #include "engine/scene/Transform.h"
 #include "game/core/GameAnalytics.h"
+#include "game/core/ProgressJournal.h"
 #include "game/progression/PassiveIncomeData.h"
 #include "game/progression/PassiveIncomeTimerManager.h"
 

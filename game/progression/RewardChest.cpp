@@ -1,4 +1,3 @@
-#include "game/core/ProgressJournal.h"
 #include "game/progression/RewardChest.h"
 
 #include <algorithm>
@@ -15,6 +14,7 @@
 #include "engine/scene/Transform.h"
 #include "engine/time/Time.h"
 #include "game/core/GameAnalytics.h"
+#include "game/core/ProgressJournal.h"
 #include "game/core/SavingLoadingManager.h"
 #include "game/park/WorldLabel.h"
 

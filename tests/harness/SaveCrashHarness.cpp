@@ -563,6 +563,7 @@ public:
         fs::remove_all(content_);
         fs::copy(fs::path(SAURPARK_SOURCE_DIR) / "content", content_, fs::copy_options::recursive);
         WriteParkFixture(fixture_);
+        Settle();
         PlaceMarkers();
         WriteText(script_, Session());
 
@@ -658,6 +659,29 @@ private:
         int status = 0;
         ::waitpid(pid, &status, 0);
         return status;
+    }
+
+    // The fixture's records are only those the session is about: one start
+    // and clean end of the game on it writes every other record of the park
+    // as the game keeps them (the species flags of the bought pen, say).
+    void Settle() {
+        std::vector<std::string> args = {o_.saurpark.string(), "sim", "--content", content_.string(), "--data-dir",
+                                         fixture_.string(), "--seconds", "6"};
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        pid_t pid = 0;
+        int rc = posix_spawn(&pid, o_.saurpark.c_str(), &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        if (rc != 0) throw std::runtime_error("cannot start " + o_.saurpark.string());
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) throw std::runtime_error("the fixture's first start failed");
+        fs::remove(fixture_ / "analytics.jsonl");
     }
 
     // Where the keeper stands to pay each spot: measured once by walking
