@@ -80,19 +80,7 @@ TEST_F(DinosaurContentTest, EachSpeciesLooksItsOwn) {
     EXPECT_EQ(materials.size(), static_cast<size_t>(kDinosaurTypeCount)) << "a colour per species";
 }
 
-class TempContent {
-public:
-    explicit TempContent(const std::map<std::string, std::string>& files) {
-        for (auto& [name, text] : files) {
-            fs::create_directories((folder_ / name).parent_path());
-            std::ofstream(folder_ / name) << text;
-        }
-    }
-    const fs::path& root() const { return folder_.Path(); }
-
-private:
-    testsupport::TempFolder folder_;
-};
+using testsupport::TempContent;
 
 TEST_F(DinosaurContentTest, CharmThatCannotBeDividedIsALoadErrorAtItsPlace) {
     struct Case {
