@@ -110,7 +110,7 @@ TEST_F(DinosaurContentTest, CharmThatCannotBeDividedIsALoadErrorAtItsPlace) {
             ASSERT_FALSE(e.problems().empty());
             EXPECT_EQ(e.problems().front().file, c.file);
             EXPECT_EQ(e.problems().front().jsonPath, c.path) << e.what();
-            EXPECT_NE(e.problems().front().message.find("greater than 0"), std::string::npos) << e.what();
+            EXPECT_NE(e.problems().front().message.find("expected a number above 0"), std::string::npos) << e.what();
         }
     }
 }
