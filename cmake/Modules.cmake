@@ -124,6 +124,14 @@ function(saurpark_fuzz name)
   file(WRITE ${CMAKE_BINARY_DIR}/fuzz-targets.txt "${list}")
 endfunction()
 
+# What every program of the suite is built with: nlohmann::json's own checks
+# throw in every build type (tests/support/JsonAssert.h, included ahead of
+# each source), so a test that reads a key its JSON lacks fails instead of
+# reading past the object.
+function(saurpark_test_checks name)
+  target_compile_options(${name} PRIVATE -include ${CMAKE_SOURCE_DIR}/tests/support/JsonAssert.h)
+endfunction()
+
 # saurpark_tests(NAME DIR <dir> [FLAT] [DEPS ...]) : one GoogleTest program from every .cpp under DIR.
 function(saurpark_tests name)
   cmake_parse_arguments(T "FLAT" "DIR" "DEPS" ${ARGN})
@@ -134,6 +142,7 @@ function(saurpark_tests name)
   add_executable(${name} ${srcs})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${T_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  saurpark_test_checks(${name})
   target_compile_definitions(${name} PRIVATE
     SAURPARK_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
     SAURPARK_BINARY_DIR="${CMAKE_BINARY_DIR}")

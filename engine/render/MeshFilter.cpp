@@ -4,10 +4,19 @@
 
 namespace engine {
 
-std::shared_ptr<const Mesh> MeshFilter::sharedMesh() const {
-    if (custom_) return custom_;
-    return meshName.empty() ? nullptr : MeshLibrary::Find(meshName);
+const std::shared_ptr<const Mesh>& MeshFilter::Named() const {
+    const uint64_t generation = MeshLibrary::Generation();
+    if (namedGeneration_ != generation || namedFor_ != meshName) {
+        named_ = meshName.empty() ? nullptr : MeshLibrary::Find(meshName);
+        namedFor_ = meshName;
+        namedGeneration_ = generation;
+    }
+    return named_;
 }
+
+std::shared_ptr<const Mesh> MeshFilter::sharedMesh() const { return custom_ ? custom_ : Named(); }
+
+const Mesh* MeshFilter::sharedMeshPointer() const { return custom_ ? custom_.get() : Named().get(); }
 
 void MeshFilter::SetSharedMesh(std::shared_ptr<const Mesh> mesh) {
     custom_ = std::move(mesh);

@@ -21,14 +21,22 @@ public:
 
     // The named mesh, or the code-built one when set. Null when the name is unknown.
     std::shared_ptr<const Mesh> sharedMesh() const;
+    // The same mesh without a share of it, for readers that look every frame.
+    const Mesh* sharedMeshPointer() const;
     void SetSharedMesh(std::shared_ptr<const Mesh> mesh);
     // A mesh of this filter's own to edit: the code-built one, made on first
     // use as a copy of the named mesh (or empty).
     Mesh& mesh();
 
 private:
+    // The named mesh, looked up again when the name or the library changes.
+    const std::shared_ptr<const Mesh>& Named() const;
+
     std::shared_ptr<const Mesh> custom_;
     std::shared_ptr<Mesh> own_;
+    mutable std::shared_ptr<const Mesh> named_;
+    mutable std::string namedFor_;
+    mutable uint64_t namedGeneration_ = 0;
 };
 
 }  // namespace engine

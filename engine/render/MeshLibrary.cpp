@@ -1,5 +1,6 @@
 #include "engine/render/MeshLibrary.h"
 
+#include <atomic>
 #include <map>
 #include <mutex>
 
@@ -19,6 +20,7 @@ Library& Get() {
     static Library library;
     return library;
 }
+std::atomic<uint64_t> generation{1};
 }  // namespace
 
 std::shared_ptr<const Mesh> MeshLibrary::Find(std::string_view name) {
@@ -32,7 +34,10 @@ void MeshLibrary::Register(const std::string& name, std::shared_ptr<const Mesh> 
     Library& l = Get();
     std::lock_guard lock(l.mutex);
     l.meshes[name] = std::move(mesh);
+    generation.fetch_add(1, std::memory_order_release);
 }
+
+uint64_t MeshLibrary::Generation() { return generation.load(std::memory_order_acquire); }
 
 std::vector<std::string> MeshLibrary::Names() {
     Library& l = Get();

@@ -5,10 +5,19 @@
 
 namespace engine {
 
+class MeshFilter;
+
 class MeshRenderer : public Renderer {
 public:
+    MeshRenderer() = default;
+    MeshRenderer(const MeshRenderer& other) : Renderer(other) {}  // finds its own object's filter
     std::shared_ptr<const Mesh> mesh() const;  // null without a filter or a known mesh
     Bounds localBounds() const override;
+
+private:
+    // The object's first filter, found once and again only when it is gone.
+    const MeshFilter* Filter() const;
+    mutable Ref<MeshFilter> filter_;
 };
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include "engine/render/Renderer.h"
 
+#include <cstring>
+
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
@@ -78,7 +80,17 @@ glm::vec4 Renderer::EffectiveVector(std::string_view name, size_t slot) const {
     return (m ? m : &DefaultMaterial())->GetVector(name);
 }
 
-Bounds Renderer::bounds() const { return localBounds().Transformed(transform().localToWorldMatrix()); }
+Bounds Renderer::bounds() const {
+    const Bounds local = localBounds();
+    const Transform& t = transform();
+    if (!hasBounds_ || boundsVersion_ != t.worldVersion() || std::memcmp(&local, &local_, sizeof(Bounds)) != 0) {
+        world_ = local.Transformed(t.localToWorldMatrix());
+        local_ = local;
+        boundsVersion_ = t.worldVersion();
+        hasBounds_ = true;
+    }
+    return world_;
+}
 
 void Renderer::SetVisible(bool visible) {
     if (visible_ == visible) return;

@@ -11,6 +11,7 @@
 // the object hears OnBecameVisible or OnBecameInvisible. A renderer that is
 // switched off while seen becomes invisible at once (quietly when its whole
 // object is deactivated or destroyed).
+#include <cstdint>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -54,7 +55,8 @@ public:
     glm::vec4 EffectiveVector(std::string_view name, size_t slot = 0) const;
     glm::vec4 EffectiveColor(size_t slot = 0) const { return EffectiveVector("_Color", slot); }
 
-    // The bounds of what is drawn, in the object's local space and in the world.
+    // The bounds of what is drawn, in the object's local space and in the
+    // world (kept until the local bounds or the object's place change).
     virtual Bounds localBounds() const { return {}; }
     Bounds bounds() const;
     bool isVisible() const { return visible_; }
@@ -72,6 +74,10 @@ private:
     std::vector<std::shared_ptr<Material>> held_;  // instances, kept alive for the slots that use them
     std::vector<bool> ownInstance_;
     bool visible_ = false;
+    mutable bool hasBounds_ = false;
+    mutable uint32_t boundsVersion_ = 0;  // the transform's world version they were worked out for
+    mutable Bounds local_;
+    mutable Bounds world_;
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/scene/Transform.h"
 
 #include <algorithm>
+#include <cstring>
 #include <stdexcept>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -44,51 +45,126 @@ glm::vec3 EulerFromQuat(const glm::quat& q) {
     return deg;
 }
 
+Transform::Transform(const Transform& other)
+    : Component(other),
+      localPosition_(other.localPosition_),
+      localRotation_(other.localRotation_),
+      localScale_(other.localScale_) {}
+
+namespace {
+// Bit for bit, so that even a change of the sign of a zero is kept.
+template <class T> bool Same(const T& a, const T& b) { return std::memcmp(&a, &b, sizeof(T)) == 0; }
+
+// What a change of a transform's own values makes stale below it: every
+// child's matrix and position, and its rotation or scale when the change was one.
+constexpr uint8_t BelowOf(uint8_t own) {
+    return static_cast<uint8_t>(1 | 2 | 4 | (own & (8 | 16)));
+}
+}  // namespace
+
+void Transform::MarkStale(Transform& t, uint8_t stale) {
+    if ((t.stale_ & stale) == stale) return;  // already marked, and so is everything below
+    t.stale_ |= stale;
+    ++t.worldVersion_;
+    for (const auto& child : t.gameObject().children()) MarkStale(child->transform(), stale);
+}
+
+void Transform::Changed(uint8_t own) {
+    const uint8_t fresh = static_cast<uint8_t>(own & ~stale_);
+    if (!fresh) return;
+    stale_ |= own;
+    ++worldVersion_;
+    const uint8_t below = BelowOf(own);
+    for (const auto& child : gameObject().children()) MarkStale(child->transform(), below);
+}
+
+void Transform::SetLocalPosition(const glm::vec3& p) {
+    if (Same(p, localPosition_)) return;
+    localPosition_ = p;
+    Changed(StaleMatrix | StaleInverse | StalePosition);
+}
+
+void Transform::StoreLocalRotation(const glm::quat& q) {
+    if (Same(q, localRotation_)) return;
+    localRotation_ = q;
+    Changed(StaleMatrix | StaleInverse | StaleRotation);
+}
+
+void Transform::SetLocalScale(const glm::vec3& s) {
+    if (Same(s, localScale_)) return;
+    localScale_ = s;
+    Changed(StaleMatrix | StaleInverse | StaleScale);
+}
+
 glm::vec3 Transform::localEulerAngles() const { return EulerFromQuat(localRotation_); }
-void Transform::SetLocalEulerAngles(const glm::vec3& degrees) { localRotation_ = QuatFromEuler(degrees); }
+void Transform::SetLocalEulerAngles(const glm::vec3& degrees) { StoreLocalRotation(QuatFromEuler(degrees)); }
 
 Transform* Transform::parent() const {
     GameObject* p = gameObject().parent();
     return p ? &p->transform() : nullptr;
 }
 
-glm::mat4 Transform::localToWorldMatrix() const {
-    glm::mat4 m = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-                  glm::scale(glm::mat4(1.0f), localScale_);
-    if (Transform* p = parent()) return p->localToWorldMatrix() * m;
-    return m;
+const glm::mat4& Transform::WorldMatrix() const {
+    if (stale_ & StaleMatrix) {
+        glm::mat4 m = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
+                      glm::scale(glm::mat4(1.0f), localScale_);
+        if (Transform* p = parent()) m = p->WorldMatrix() * m;
+        world_ = m;
+        stale_ &= static_cast<uint8_t>(~StaleMatrix);
+    }
+    return world_;
+}
+
+const glm::mat4& Transform::InverseMatrix() const {
+    if (stale_ & StaleInverse) {
+        inverse_ = glm::inverse(WorldMatrix());
+        stale_ &= static_cast<uint8_t>(~StaleInverse);
+    }
+    return inverse_;
 }
 
 glm::vec3 Transform::position() const {
-    if (Transform* p = parent()) return p->TransformPoint(localPosition_);
-    return localPosition_;
+    if (stale_ & StalePosition) {
+        Transform* p = parent();
+        worldPosition_ = p ? p->TransformPoint(localPosition_) : localPosition_;
+        stale_ &= static_cast<uint8_t>(~StalePosition);
+    }
+    return worldPosition_;
 }
 
 void Transform::SetPosition(const glm::vec3& world) {
     if (Transform* p = parent())
-        localPosition_ = p->InverseTransformPoint(world);
+        SetLocalPosition(p->InverseTransformPoint(world));
     else
-        localPosition_ = world;
+        SetLocalPosition(world);
 }
 
 glm::quat Transform::rotation() const {
-    if (Transform* p = parent()) return glm::normalize(p->rotation() * localRotation_);
-    return localRotation_;
+    if (stale_ & StaleRotation) {
+        Transform* p = parent();
+        worldRotation_ = p ? glm::normalize(p->rotation() * localRotation_) : localRotation_;
+        stale_ &= static_cast<uint8_t>(~StaleRotation);
+    }
+    return worldRotation_;
 }
 
 void Transform::SetRotation(const glm::quat& q) {
     if (Transform* p = parent())
-        localRotation_ = glm::normalize(glm::inverse(p->rotation()) * q);
+        StoreLocalRotation(glm::normalize(glm::inverse(p->rotation()) * q));
     else
-        localRotation_ = glm::normalize(q);
+        StoreLocalRotation(glm::normalize(q));
 }
 
 glm::vec3 Transform::eulerAngles() const { return EulerFromQuat(rotation()); }
 void Transform::SetEulerAngles(const glm::vec3& degrees) { SetRotation(QuatFromEuler(degrees)); }
 
 glm::vec3 Transform::lossyScale() const {
-    if (Transform* p = parent()) return p->lossyScale() * localScale_;
-    return localScale_;
+    if (stale_ & StaleScale) {
+        Transform* p = parent();
+        worldScale_ = p ? p->lossyScale() * localScale_ : localScale_;
+        stale_ &= static_cast<uint8_t>(~StaleScale);
+    }
+    return worldScale_;
 }
 
 void Transform::LookAt(const glm::vec3& target, const glm::vec3& worldUp) {
@@ -102,15 +178,13 @@ void Transform::LookAt(const glm::vec3& target, const glm::vec3& worldUp) {
 }
 
 void Transform::Rotate(const glm::vec3& eulerDegrees) {
-    localRotation_ = glm::normalize(localRotation_ * QuatFromEuler(eulerDegrees));
+    StoreLocalRotation(glm::normalize(localRotation_ * QuatFromEuler(eulerDegrees)));
 }
 
-glm::vec3 Transform::TransformPoint(const glm::vec3& p) const {
-    return glm::vec3(localToWorldMatrix() * glm::vec4(p, 1.0f));
-}
+glm::vec3 Transform::TransformPoint(const glm::vec3& p) const { return glm::vec3(WorldMatrix() * glm::vec4(p, 1.0f)); }
 
 glm::vec3 Transform::InverseTransformPoint(const glm::vec3& p) const {
-    return glm::vec3(worldToLocalMatrix() * glm::vec4(p, 1.0f));
+    return glm::vec3(InverseMatrix() * glm::vec4(p, 1.0f));
 }
 
 size_t Transform::childCount() const { return gameObject().childCount(); }
@@ -190,13 +264,14 @@ void Transform::SetParent(Transform* newParent, bool keepWorldPosition) {
     else
         targetScene->roots_.push_back(std::move(owned));
     if (targetScene != o.scene()) o.SetSceneRecursive(targetScene);
+    Reparented();
 
     if (keepWorldPosition) {
         SetPosition(wp);
         SetRotation(wr);
         glm::vec3 ps = newParent ? newParent->lossyScale() : glm::vec3(1.0f);
-        localScale_ = glm::vec3(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y,
-                                ps.z != 0 ? ws.z / ps.z : ws.z);
+        SetLocalScale(glm::vec3(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y,
+                                ps.z != 0 ? ws.z / ps.z : ws.z));
     }
     o.RefreshActive();
 }

@@ -245,6 +245,7 @@ GameObject* World::Attach(std::unique_ptr<GameObject> copy, Transform* parent) {
     if (parent) {
         raw->parent_ = &parent->gameObject();
         parent->gameObject().children_.push_back(std::move(copy));
+        raw->transform().Reparented();
     } else {
         scene->roots_.push_back(std::move(copy));
     }

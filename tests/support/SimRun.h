@@ -17,6 +17,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/sim/SimDriver.h"
+#include "support/JsonRead.h"
 
 namespace testsupport {
 
@@ -48,7 +49,7 @@ inline nlohmann::json ReadJson(const std::filesystem::path& file) {
 // A name from `list` (objects with a "name"), or null.
 inline const nlohmann::json* Named(const nlohmann::json& list, const std::string& name) {
     for (const auto& d : list)
-        if (d.contains("name") && d["name"] == name) return &d;
+        if (d.contains("name") && d.at("name") == name) return &d;
     return nullptr;
 }
 

@@ -10,11 +10,14 @@
 
 #include "app/sim/SimDriver.h"
 #include "support/RunCommand.h"
+#include "support/JsonRead.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
 
 namespace {
+
+using testsupport::At;
 
 class PrefsCommandTest : public ::testing::Test {
 protected:
@@ -49,9 +52,9 @@ TEST_F(PrefsCommandTest, SetAndDeleteChangeWhatTheGameReadsOnItsNextStart) {
     EXPECT_EQ(Prefs("delete NeverThere").first, 0) << "deleting a missing key is not an error";
 
     json stored = Dump();
-    EXPECT_EQ(stored["Cash"], (json{{"type", "int"}, {"value", 1500}}));
-    EXPECT_EQ(stored["Temperature"], (json{{"type", "float"}, {"value", -2.5}}));
-    EXPECT_EQ(stored["Greeting"], (json{{"type", "string"}, {"value", "hello, park"}}));
+    EXPECT_EQ(At(stored, "Cash"), (json{{"type", "int"}, {"value", 1500}}));
+    EXPECT_EQ(At(stored, "Temperature"), (json{{"type", "float"}, {"value", -2.5}}));
+    EXPECT_EQ(At(stored, "Greeting"), (json{{"type", "string"}, {"value", "hello, park"}}));
     EXPECT_FALSE(stored.contains("Gone"));
 
     // The game starts with them.
@@ -63,8 +66,8 @@ TEST_F(PrefsCommandTest, SetAndDeleteChangeWhatTheGameReadsOnItsNextStart) {
     app::SimDriver(o, {}).Run();
     std::ifstream in(o.dump);
     json dump = json::parse(in);
-    EXPECT_EQ(dump["cash"], 1500);
-    EXPECT_EQ(dump["prefs"]["Greeting"]["value"], "hello, park");
+    EXPECT_EQ(At(dump, "cash"), 1500);
+    EXPECT_EQ(At(dump, "prefs/Greeting/value"), "hello, park");
 }
 
 TEST_F(PrefsCommandTest, BadValuesAreUsageErrorsAndStoreNothing) {
@@ -88,7 +91,7 @@ TEST_F(PrefsCommandTest, BadValuesAreUsageErrorsAndStoreNothing) {
         EXPECT_EQ(code, 2) << c.args << ": " << out;
         EXPECT_NE(out.find(c.message), std::string::npos) << c.args << ": " << out;
     }
-    EXPECT_EQ(Dump()["Cash"]["value"], 10);
+    EXPECT_EQ(At(Dump(), "Cash/value"), 10);
 }
 
 TEST_F(PrefsCommandTest, AFileThatCannotBeReadIsLeftAsItIs) {

@@ -12,10 +12,13 @@
 #include <nlohmann/json.hpp>
 
 #include "app/sim/SimDriver.h"
+#include "support/JsonRead.h"
 
 namespace fs = std::filesystem;
 
 namespace {
+
+using testsupport::At;
 
 
 TEST(SaveDumpCommandTest, DumpsTheGamesOwnSaveAndRefusesABrokenOne) {
@@ -35,7 +38,7 @@ TEST(SaveDumpCommandTest, DumpsTheGamesOwnSaveAndRefusesABrokenOne) {
     auto [code, out] = testsupport::RunCommand(exe.string() + " save dump " + (data / "save.txt").string());
     ASSERT_EQ(code, 0) << out;
     auto dump = nlohmann::json::parse(out);
-    EXPECT_NE(dump["type"].get<std::string>().find("System.Collections.Generic.Dictionary"), std::string::npos);
+    EXPECT_NE(At(dump, "type").get<std::string>().find("System.Collections.Generic.Dictionary"), std::string::npos);
 
     auto [rawCode, raw] = testsupport::RunCommand(exe.string() + " save dump --raw " + (data / "save.txt").string());
     EXPECT_EQ(rawCode, 0);

@@ -58,7 +58,7 @@ TEST_F(AtlasFixture, SizesComeInStepsAndAreNeverSmallerThanAsked) {
 TEST_F(AtlasFixture, ASpriteIsDrawnOncePerStepAndPackedApart) {
     SpriteAtlas atlas(catalog, 256, 2, Fake());
     SpriteRegion a = atlas.Get("square", 60), b = atlas.Get("square", 62), wide = atlas.Get("wide", 100);
-    EXPECT_EQ(drawn["square"], 1) << "60 and 62 px share the 64 px step";
+    EXPECT_EQ(drawn.at("square"), 1) << "60 and 62 px share the 64 px step";
     EXPECT_EQ(a.uvMin, b.uvMin);
     EXPECT_EQ(a.pixels, glm::ivec2(64, 64));
     EXPECT_EQ(wide.pixels, glm::ivec2(128, 32)) << "the longer side takes the step, the aspect stays";
@@ -77,7 +77,7 @@ TEST_F(AtlasFixture, UnknownAndBrokenSpritesDrawPlainAndAreTriedOnce) {
     EXPECT_EQ(atlas.Get("nowhere", 64).page, -1);
     EXPECT_EQ(atlas.Get("broken", 64).page, -1);
     EXPECT_EQ(atlas.Get("broken", 128).page, -1);
-    EXPECT_EQ(drawn["broken"], 1);
+    EXPECT_EQ(drawn.at("broken"), 1);
     EXPECT_EQ(capture.Texts(engine::LogLevel::Error).size(), 1u);
 }
 

@@ -13,10 +13,12 @@ using nlohmann::json;
 
 namespace {
 
-const json* Dino(const json& state, const std::string& name) { return testsupport::Named(state["dinosaurs"], name); }
+using testsupport::At;
+
+const json* Dino(const json& state, const std::string& name) { return testsupport::Named(At(state, "dinosaurs"), name); }
 
 double Flat(const json& a, const json& b) {
-    return std::hypot(a[0].get<double>() - b[0].get<double>(), a[2].get<double>() - b[2].get<double>());
+    return std::hypot(a.at(0).get<double>() - b.at(0).get<double>(), a.at(2).get<double>() - b.at(2).get<double>());
 }
 
 class CharmSimTest : public ::testing::Test {
@@ -35,59 +37,59 @@ TEST_F(CharmSimTest, AStegosaurusIsTamedAfterFiveHitsAndFollowsWhileTriceratopsG
     o.trace = sim / "trace.jsonl";
     testsupport::Play(o, sim.Script("tests/game/player/sim/charm_tame_follow.jsonl"));
     json end = sim.Read("end.json");
-    EXPECT_TRUE(end["log"].empty()) << end["log"];
+    EXPECT_TRUE(At(end, "log").empty()) << At(end, "log");
 
     // Before the pen the keeper could charm nothing; buying it opened the species.
     json pen = sim.Read("pen.json");
-    EXPECT_EQ(pen["enclosureData"], json::parse(R"([{"type": "Stegosaurus", "isPurchased": true},
+    EXPECT_EQ(At(pen, "enclosureData"), json::parse(R"([{"type": "Stegosaurus", "isPurchased": true},
         {"type": "Triceratops", "isPurchased": false}, {"type": "TRex", "isPurchased": false}])"));
-    EXPECT_EQ(pen["team"], json::parse(R"({"count": 0, "max": 3, "full": false, "followers": []})"));
-    EXPECT_EQ(pen["keeper"]["fov"]["viewRadius"], 7.0);
-    EXPECT_EQ(pen["keeper"]["attack"]["damage"], 4.0);
+    EXPECT_EQ(At(pen, "team"), json::parse(R"({"count": 0, "max": 3, "full": false, "followers": []})"));
+    EXPECT_EQ(At(pen, "keeper/fov/viewRadius"), 7.0);
+    EXPECT_EQ(At(pen, "keeper/attack/damage"), 4.0);
 
     // Tamed after ceil(20 / 4) = 5 hits, one every half second, the last one taming.
     std::vector<double> hits;
     double tamedAt = -1;
-    for (const auto& s : end["sounds"]) {
-        if (s["clip"] == "attack" && tamedAt < 0) hits.push_back(s["time"].get<double>());
-        if (s["clip"] == "tame" && tamedAt < 0) tamedAt = s["time"].get<double>();
+    for (const auto& s : At(end, "sounds")) {
+        if (At(s, "clip") == "attack" && tamedAt < 0) hits.push_back(At(s, "time").get<double>());
+        if (At(s, "clip") == "tame" && tamedAt < 0) tamedAt = At(s, "time").get<double>();
     }
-    ASSERT_EQ(hits.size(), 5u) << end["sounds"];
+    ASSERT_EQ(hits.size(), 5u) << At(end, "sounds");
     for (size_t i = 1; i < hits.size(); ++i) EXPECT_NEAR(hits[i] - hits[i - 1], 0.5, 0.05);
     EXPECT_NEAR(tamedAt, hits.back(), 1e-6);
 
     json tamed = sim.Read("tamed.json");
     const json* stego = Dino(tamed, "Stego1");
     ASSERT_NE(stego, nullptr);
-    EXPECT_EQ((*stego)["layer"], 13);
-    EXPECT_EQ((*stego)["state"], "FollowState");
-    EXPECT_EQ((*stego)["currentHealth"], 20.0);
-    EXPECT_EQ(tamed["team"], json::parse(R"({"count": 1, "max": 3, "full": false,
+    EXPECT_EQ(At(*stego, "layer"), 13);
+    EXPECT_EQ(At(*stego, "state"), "FollowState");
+    EXPECT_EQ(At(*stego, "currentHealth"), 20.0);
+    EXPECT_EQ(At(tamed, "team"), json::parse(R"({"count": 1, "max": 3, "full": false,
         "followers": [{"name": "Stego1", "type": "Stegosaurus"}]})"));
 
     // Every second of the run: the Triceratops were looked at with the no-cage
     // icon and never took any charm.
     bool noCageShown = false;
     for (const json& state : testsupport::Trace(o.trace)) {
-        if (!state["dinosaurs"].is_array()) continue;
+        if (!state.contains("dinosaurs")) continue;
         for (const char* name : {"Trike1", "Trike2"}) {
             const json* trike = Dino(state, name);
             if (!trike) continue;
-            EXPECT_EQ((*trike)["currentHealth"], 0.0) << name << " at " << state["time"];
-            EXPECT_FALSE((*trike)["targeted"]) << name << " at " << state["time"];
-            if ((*trike)["noCage"] == true && state["keeper"]["attack"]["target"] == name) noCageShown = true;
+            EXPECT_EQ(At(*trike, "currentHealth"), 0.0) << name << " at " << At(state, "time");
+            EXPECT_FALSE(At(*trike, "targeted")) << name << " at " << At(state, "time");
+            if (At(*trike, "noCage") == true && At(state, "keeper/attack/target") == name) noCageShown = true;
         }
     }
     EXPECT_TRUE(noCageShown) << "the keeper looked at a Triceratops and showed it has no pen";
 
     // 30 m of riding later the follower is right behind the keeper.
     json walked = sim.Read("walked.json");
-    const json& keeperAt = walked["keeper"]["position"];
-    EXPECT_GT(Flat(keeperAt, tamed["keeper"]["position"]), 20.0) << "the keeper rode more than 20 m";
+    const json& keeperAt = At(walked, "keeper/position");
+    EXPECT_GT(Flat(keeperAt, At(tamed, "keeper/position")), 20.0) << "the keeper rode more than 20 m";
     const json* follower = Dino(walked, "Stego1");
     ASSERT_NE(follower, nullptr);
-    EXPECT_LT(Flat((*follower)["position"], keeperAt), 5.0) << "it kept up";
-    EXPECT_EQ(walked["team"]["count"], 1);
+    EXPECT_LT(Flat(At(*follower, "position"), keeperAt), 5.0) << "it kept up";
+    EXPECT_EQ(At(walked, "team/count"), 1);
 }
 
 // The interface shows the team's count and, once three follow, its full badge
@@ -102,16 +104,16 @@ TEST_F(CharmSimTest, TheTeamCounterAndItsFullBadgeFollowTheTeam) {
         sim.Dump(7, "two.json") +
         "{\"at\": 7, \"do\": \"charm\", \"object\": \"Compy1\", \"amount\": 100}\n";
     testsupport::Play(o, script);
-    auto shown = [](const json& state, const std::string& path) { return state["sprites"]["shown"].contains(path); };
+    auto shown = [](const json& state, const std::string& path) { return At(state, "sprites/shown").contains(path); };
     json none = sim.Read("none.json"), two = sim.Read("two.json"), end = sim.Read("end.json");
-    EXPECT_TRUE(end["log"].empty()) << end["log"];
-    EXPECT_EQ(none["team"]["count"], 0);
+    EXPECT_TRUE(At(end, "log").empty()) << At(end, "log");
+    EXPECT_EQ(At(none, "team/count"), 0);
     EXPECT_FALSE(shown(none, "GameUI/Team/Full"));
     EXPECT_TRUE(shown(none, "GameUI/Team/Icon"));
-    EXPECT_EQ(two["team"]["count"], 2);
+    EXPECT_EQ(At(two, "team/count"), 2);
     EXPECT_FALSE(shown(two, "GameUI/Team/Full"));
-    EXPECT_EQ(end["team"]["count"], 3);
-    EXPECT_TRUE(end["team"]["full"]);
+    EXPECT_EQ(At(end, "team/count"), 3);
+    EXPECT_TRUE(At(end, "team/full"));
     EXPECT_TRUE(shown(end, "GameUI/Team/Full")) << "the full badge shows with three of three";
 }
 

@@ -14,6 +14,8 @@ using nlohmann::json;
 
 namespace {
 
+using testsupport::At;
+
 using testsupport::Named;
 
 class EnclosureLoopTest : public ::testing::Test {
@@ -60,55 +62,55 @@ TEST_F(EnclosureLoopTest, CharmDeliverEarnAndBuyTheNextSpot) {
     testsupport::Play(o, script);
 
     json bought = sim.Read("bought.json");
-    ASSERT_EQ(bought["enclosures"].size(), 1u) << "only the bought pen is in the park";
-    EXPECT_EQ(bought["enclosures"][0]["name"], "StegosaurusPen");
-    EXPECT_EQ(bought["enclosures"][0]["label"], "Level 1");
-    const int cashBefore = bought["cash"].get<int>();
+    ASSERT_EQ(At(bought, "enclosures").size(), 1u) << "only the bought pen is in the park";
+    EXPECT_EQ(At(bought, "enclosures/0/name"), "StegosaurusPen");
+    EXPECT_EQ(At(bought, "enclosures/0/label"), "Level 1");
+    const int cashBefore = At(bought, "cash").get<int>();
 
     json tamed = sim.Read("tamed.json");
-    EXPECT_EQ(tamed["team"]["count"], 2);
+    EXPECT_EQ(At(tamed, "team/count"), 2);
 
     json delivered = sim.Read("delivered.json");
-    const json& pen = delivered["enclosures"][0];
-    EXPECT_EQ(pen["caughtCount"], 2);
-    EXPECT_EQ(pen["level"], 1) << "the second landing reached the first threshold";
-    EXPECT_EQ(pen["label"], "Level 2");
-    EXPECT_EQ(pen["cashReward"], 60);
-    EXPECT_EQ(pen["shown"], 2);
-    EXPECT_EQ(delivered["team"]["count"], 0);
+    const json& pen = At(delivered, "enclosures/0");
+    EXPECT_EQ(At(pen, "caughtCount"), 2);
+    EXPECT_EQ(At(pen, "level"), 1) << "the second landing reached the first threshold";
+    EXPECT_EQ(At(pen, "label"), "Level 2");
+    EXPECT_EQ(At(pen, "cashReward"), 60);
+    EXPECT_EQ(At(pen, "shown"), 2);
+    EXPECT_EQ(At(delivered, "team/count"), 0);
     for (const char* name : {"Stego1", "Stego2"}) {
-        const json* d = Named(delivered["dinosaurs"], name);
+        const json* d = Named(At(delivered, "dinosaurs"), name);
         ASSERT_NE(d, nullptr) << name;
-        EXPECT_EQ((*d)["layer"], 9) << name;
-        const std::string state = (*d)["state"];
+        EXPECT_EQ(At(*d, "layer"), 9) << name;
+        const std::string state = At(*d, "state");
         EXPECT_TRUE(state == "WanderInCage" || state == "IdleState" || state == "SleepState") << name << " " << state;
     }
 
     json claimed = sim.Read("claimed.json");
-    EXPECT_EQ(claimed["cash"].get<int>(), cashBefore + 100) << "the level-up bonus, paid once";
-    EXPECT_EQ(claimed["prefs"]["TUTORIAL_VISITOR_LEAVED"]["value"], 1) << "the first visitor has left";
-    const int pile = claimed["enclosures"][0]["pile"]["count"].get<int>();
+    EXPECT_EQ(At(claimed, "cash").get<int>(), cashBefore + 100) << "the level-up bonus, paid once";
+    EXPECT_EQ(At(claimed, "prefs/TUTORIAL_VISITOR_LEAVED/value"), 1) << "the first visitor has left";
+    const int pile = At(claimed, "enclosures/0/pile/count").get<int>();
     EXPECT_GE(pile, 24) << "at least two visitors paid 12 coins each";
 
     // Along the way: the dinosaurs jumped in, visitors watched.
     std::set<std::string> dinoStates, visitorStates;
     for (const json& s : testsupport::Trace(o.trace)) {
-        if (s["dinosaurs"].is_array())
+        if (s.contains("dinosaurs"))
             for (const char* name : {"Stego1", "Stego2"})
-                if (const json* d = Named(s["dinosaurs"], name)) dinoStates.insert((*d)["state"].get<std::string>());
-        if (s["visitors"].is_object())
-            for (const auto& v : s["visitors"]["each"]) visitorStates.insert(v["state"].get<std::string>());
+                if (const json* d = Named(At(s, "dinosaurs"), name)) dinoStates.insert(At(*d, "state").get<std::string>());
+        if (s.contains("visitors"))
+            for (const auto& v : At(s, "visitors/each")) visitorStates.insert(At(v, "state").get<std::string>());
     }
     EXPECT_TRUE(dinoStates.count("GoToEnclosureState"));
     EXPECT_TRUE(dinoStates.count("WanderInCage"));
     for (const char* s : {"GoToEnclosure", "None", "GoingToExit"}) EXPECT_TRUE(visitorStates.count(s)) << s;
 
     json next = sim.Read("next.json");
-    const json* plaza = Named(next["purchases"], "PlazaSpot");
+    const json* plaza = Named(At(next, "purchases"), "PlazaSpot");
     ASSERT_NE(plaza, nullptr);
-    EXPECT_TRUE((*plaza)["isPurchased"]) << "bought with the visitors' coins";
-    EXPECT_EQ(next["enclosures"][0]["pile"]["count"], 0) << "every coin collected";
-    EXPECT_EQ(next["cash"].get<int>(), cashBefore + 100 + 5 * pile - 150);
+    EXPECT_TRUE(At(*plaza, "isPurchased")) << "bought with the visitors' coins";
+    EXPECT_EQ(At(next, "enclosures/0/pile/count"), 0) << "every coin collected";
+    EXPECT_EQ(At(next, "cash").get<int>(), cashBefore + 100 + 5 * pile - 150);
     EXPECT_TRUE(log.Texts(engine::LogLevel::Error).empty()) << log.Texts(engine::LogLevel::Error).front();
 }
 

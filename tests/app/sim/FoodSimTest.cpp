@@ -15,18 +15,20 @@ using nlohmann::json;
 
 namespace {
 
+using testsupport::At;
+
 class FoodSimTest : public ::testing::Test {
 protected:
     // The states of the dinosaurs of one species housed in a pen.
     static std::vector<std::string> Housed(const json& dump, const std::string& type) {
         std::vector<std::string> out;
-        for (const auto& d : dump["dinosaurs"])
-            if (d["type"] == type && d["layer"] == 9) out.push_back(d["state"]);
+        for (const auto& d : At(dump, "dinosaurs"))
+            if (At(d, "type") == type && At(d, "layer") == 9) out.push_back(At(d, "state"));
         return out;
     }
     static const json& Feed(const json& dump, const std::string& pen) {
-        for (const auto& f : dump["feeds"])
-            if (f["enclosure"] == pen) return f;
+        for (const auto& f : At(dump, "feeds"))
+            if (At(f, "enclosure") == pen) return f;
         throw std::runtime_error("no feeder of " + pen + " in the dump");
     }
     testsupport::SimRun sim{"food-sim"};
@@ -39,39 +41,39 @@ TEST_F(FoodSimTest, CarryMeatToWakeAPenThenTwoWorkersKeepTwoPensStocked) {
 
     json asleep = sim.Read("asleep.json");
     EXPECT_EQ(Housed(asleep, "Stegosaurus"), (std::vector<std::string>{"SleepState", "SleepState"}));
-    EXPECT_EQ(Feed(asleep, "StegosaurusPen")["count"], 0);
+    EXPECT_EQ(At(Feed(asleep, "StegosaurusPen"), "count"), 0);
 
     json carrying = sim.Read("carrying.json");
-    EXPECT_GE(carrying["keeper"]["stack"]["count"].get<int>(), 5) << "meat taken standing on the mat";
-    ASSERT_EQ(carrying["feederBuildings"].size(), 1u);
+    EXPECT_GE(At(carrying, "keeper/stack/count").get<int>(), 5) << "meat taken standing on the mat";
+    ASSERT_EQ(At(carrying, "feederBuildings").size(), 1u);
 
     json hired = sim.Read("hired.json");
-    EXPECT_EQ(hired["feederUpgrades"]["levels"], json::parse("[1, 1, 0, 0, 1]"));
-    EXPECT_EQ(hired["workers"].size(), 1u);
-    EXPECT_EQ(hired["feederUpgrades"]["rows"][0]["visible"], "rv") << "the next hire costs more than is left";
-    EXPECT_EQ(hired["feederUpgrades"]["rows"][0]["label"], "60");
+    EXPECT_EQ(At(hired, "feederUpgrades/levels"), json::parse("[1, 1, 0, 0, 1]"));
+    EXPECT_EQ(At(hired, "workers").size(), 1u);
+    EXPECT_EQ(At(hired, "feederUpgrades/rows/0/visible"), "rv") << "the next hire costs more than is left";
+    EXPECT_EQ(At(hired, "feederUpgrades/rows/0/label"), "60");
     // Each upgrade's confetti replaced the one before, so one rig is left, at the start.
-    EXPECT_EQ(hired["previews"]["count"], 1);
-    EXPECT_EQ(hired["previews"]["offsets"][0], 0.0);
+    EXPECT_EQ(At(hired, "previews/count"), 1);
+    EXPECT_EQ(At(hired, "previews/offsets/0"), 0.0);
 
     json fed = sim.Read("fed.json");
-    EXPECT_GT(Feed(fed, "StegosaurusPen")["count"].get<int>(), 0);
-    EXPECT_EQ(fed["feederUpgrades"]["levels"][0], 2) << "the video hired the second worker";
-    EXPECT_EQ(fed["workers"].size(), 2u);
+    EXPECT_GT(At(Feed(fed, "StegosaurusPen"), "count").get<int>(), 0);
+    EXPECT_EQ(At(fed, "feederUpgrades/levels/0"), 2) << "the video hired the second worker";
+    EXPECT_EQ(At(fed, "workers").size(), 2u);
     for (const auto& s : Housed(fed, "Stegosaurus")) EXPECT_NE(s, "SleepState");
 
     // The second pen, bought on its spot once the plaza's group was, and
     // the two Triceratops of the horned meadow led into it.
     json second = sim.Read("second.json");
-    const json* spot = testsupport::Named(second["purchases"], "TriceratopsPenSpot");
+    const json* spot = testsupport::Named(At(second, "purchases"), "TriceratopsPenSpot");
     ASSERT_NE(spot, nullptr);
-    EXPECT_TRUE((*spot)["isPurchased"]);
-    EXPECT_EQ(sim.Read("trikes.json")["team"]["count"], 2);
+    EXPECT_TRUE(At(*spot, "isPurchased"));
+    EXPECT_EQ(At(sim.Read("trikes.json"), "team/count"), 2);
     json landed = sim.Read("landed.json");
-    const json* pen = testsupport::Named(landed["enclosures"], "TriceratopsPen");
+    const json* pen = testsupport::Named(At(landed, "enclosures"), "TriceratopsPen");
     ASSERT_NE(pen, nullptr);
-    EXPECT_EQ((*pen)["caughtCount"], 2);
-    EXPECT_EQ(landed["workers"].size(), 2u);
+    EXPECT_EQ(At(*pen, "caughtCount"), 2);
+    EXPECT_EQ(At(landed, "workers").size(), 2u);
 
     // From the meat the keeper brought, the first feeder never ran dry; from
     // the Triceratops' landing on, for five minutes, neither did the second,
@@ -82,14 +84,14 @@ TEST_F(FoodSimTest, CarryMeatToWakeAPenThenTwoWorkersKeepTwoPensStocked) {
     std::vector<bool> carried(2, false);
     std::map<std::string, int> restocked, last;
     for (const json& s : testsupport::Trace(o.trace)) {
-        const double t = s["time"].get<double>();
+        const double t = At(s, "time").get<double>();
         if (t < 185.0) continue;
-        ASSERT_GT(Feed(s, "StegosaurusPen")["count"].get<int>(), 0) << "at " << t;
+        ASSERT_GT(At(Feed(s, "StegosaurusPen"), "count").get<int>(), 0) << "at " << t;
         for (const auto& st : Housed(s, "Stegosaurus")) ASSERT_NE(st, "SleepState") << "at " << t;
         if (t < 250.0) continue;
         ++both;
         for (const char* name : {"StegosaurusPen", "TriceratopsPen"}) {
-            const int count = Feed(s, name)["count"].get<int>();
+            const int count = At(Feed(s, name), "count").get<int>();
             ASSERT_GT(count, 0) << name << " at " << t;
             if (last.count(name) && count > last[name]) ++restocked[name];
             last[name] = count;
@@ -97,16 +99,16 @@ TEST_F(FoodSimTest, CarryMeatToWakeAPenThenTwoWorkersKeepTwoPensStocked) {
         const auto trikes = Housed(s, "Triceratops");
         ASSERT_EQ(trikes.size(), 2u) << "at " << t;
         for (const auto& st : trikes) ASSERT_NE(st, "SleepState") << "at " << t;
-        for (size_t i = 0; i < carried.size() && i < s["workers"].size(); ++i) {
-            const json& w = s["workers"][i];
-            if (w["state"] == "GoToEnclosure" && w["stack"].get<int>() > 0) carried[i] = true;
+        for (size_t i = 0; i < carried.size() && i < At(s, "workers").size(); ++i) {
+            const json& w = At(s, "workers").at(i);
+            if (At(w, "state") == "GoToEnclosure" && At(w, "stack").get<int>() > 0) carried[i] = true;
         }
     }
     EXPECT_GE(both, 300);
-    EXPECT_GT(restocked["StegosaurusPen"], 0);
-    EXPECT_GT(restocked["TriceratopsPen"], 0);
+    EXPECT_GT(restocked.at("StegosaurusPen"), 0);
+    EXPECT_GT(restocked.at("TriceratopsPen"), 0);
     EXPECT_TRUE(carried[0] && carried[1]) << "each worker walked meat to a pen";
-    EXPECT_TRUE(sim.Read("later.json")["log"].empty()) << sim.Read("later.json")["log"];
+    EXPECT_TRUE(At(sim.Read("later.json"), "log").empty()) << At(sim.Read("later.json"), "log");
 }
 
 }  // namespace

@@ -14,6 +14,8 @@ using nlohmann::json;
 
 namespace {
 
+using testsupport::At;
+
 struct Walk {
     const char* name;
     int level;
@@ -47,23 +49,23 @@ TEST_P(LevelBoundsTest, HoldingTheStickForAMinuteEndsAtTheWallOnTheGround) {
     json last;
     int seconds = 0;
     for (const json& state : testsupport::Trace(o.trace)) {
-        if (!state["keeper"].is_object()) continue;
-        const json& p = state["keeper"]["position"];
-        ASSERT_GT(p[1].get<double>(), 0.0) << "the keeper is above the ground at " << state["time"];
-        ASSERT_LE(std::abs(p[0].get<double>()), w.limitX) << "inside the park at " << state["time"];
-        ASSERT_LE(std::abs(p[2].get<double>()), w.limitZ) << "inside the park at " << state["time"];
+        if (!state.contains("keeper")) continue;
+        const json& p = At(state, "keeper/position");
+        ASSERT_GT(p.at(1).get<double>(), 0.0) << "the keeper is above the ground at " << At(state, "time");
+        ASSERT_LE(std::abs(p.at(0).get<double>()), w.limitX) << "inside the park at " << At(state, "time");
+        ASSERT_LE(std::abs(p.at(2).get<double>()), w.limitZ) << "inside the park at " << At(state, "time");
         last = state;
         ++seconds;
     }
     ASSERT_GT(seconds, 60);
-    EXPECT_EQ(last["currentLevel"], w.level);
+    EXPECT_EQ(At(last, "currentLevel"), w.level);
     // It walked all the way: it stands against the wall it was heading for.
-    const json& p = last["keeper"]["position"];
+    const json& p = At(last, "keeper/position");
     if (std::abs(w.x) > 0.5f) {
-        EXPECT_NEAR(p[0].get<double>() * (w.x > 0 ? 1 : -1), w.limitX, 1.5);
+        EXPECT_NEAR(p.at(0).get<double>() * (w.x > 0 ? 1 : -1), w.limitX, 1.5);
     }
     if (std::abs(w.z) > 0.5f) {
-        EXPECT_NEAR(p[2].get<double>() * (w.z > 0 ? 1 : -1), w.limitZ, 1.5);
+        EXPECT_NEAR(p.at(2).get<double>() * (w.z > 0 ? 1 : -1), w.limitZ, 1.5);
     }
     for (const auto& text : log.Texts(engine::LogLevel::Warning))
         EXPECT_EQ(text.find("fell out of the level"), std::string::npos) << "the walls held: " << text;

@@ -9,6 +9,8 @@ using nlohmann::json;
 
 namespace {
 
+using testsupport::At;
+
 TEST(LookSimTest, ThePlayerSeesTheSpritesAndTheSoundSwitchTurnsOff) {
     testsupport::SimRun sim("look-sim");
     json end = sim.PlayToDump(sim.Options(7.0),
@@ -17,24 +19,24 @@ TEST(LookSimTest, ThePlayerSeesTheSpritesAndTheSoundSwitchTurnsOff) {
                                   "{\"at\":5,\"do\":\"tap\",\"target\":\"GameUI/StartPress\"}\n"
                                   "{\"at\":5.5,\"do\":\"joystick\",\"x\":1,\"z\":0}\n");
 
-    json first = sim.Read("loading.json")["sprites"];
+    json first = At(sim.Read("loading.json"), "sprites");
     ASSERT_TRUE(first.is_object()) << first.dump();
-    EXPECT_GE(first["count"].get<int>(), 61) << "the whole set is known";
-    EXPECT_EQ(first["shown"]["LoadMenu/ProgressBar/Fill"]["sprite"], "healthbar_fill");
-    EXPECT_EQ(first["shown"]["LoadMenu/Logo"]["size"], json::array({128.0, 128.0}));
+    EXPECT_GE(At(first, "count").get<int>(), 61) << "the whole set is known";
+    EXPECT_EQ(At(first, "shown").at("LoadMenu/ProgressBar/Fill").at("sprite"), "healthbar_fill");
+    EXPECT_EQ(At(first, "shown").at("LoadMenu/Logo").at("size"), json::array({128.0, 128.0}));
 
-    json before = sim.Read("park.json")["sprites"]["shown"];
-    EXPECT_EQ(before["SettingsUI/SettingsPanel/SoundButton/Switch"]["sprite"], "toggle_on");
-    EXPECT_EQ(before["GameUI/Cash/Coin"]["sprite"], "coin");
+    json before = At(sim.Read("park.json"), "sprites/shown");
+    EXPECT_EQ(before.at("SettingsUI/SettingsPanel/SoundButton/Switch").at("sprite"), "toggle_on");
+    EXPECT_EQ(before.at("GameUI/Cash/Coin").at("sprite"), "coin");
     EXPECT_FALSE(before.contains("GameUI/JoystickCanvas/Joystick/Background")) << "no stick before play starts";
 
-    json after = end["sprites"]["shown"];
-    EXPECT_EQ(after["SettingsUI/SettingsPanel/SoundButton/Switch"]["sprite"], "toggle_off");
-    EXPECT_EQ(after["SettingsUI/SettingsPanel/VibrateButton/Switch"]["sprite"], "toggle_on");
-    EXPECT_EQ(after["GameUI/JoystickCanvas/Joystick/Background"]["sprite"], "joystick_base");
-    EXPECT_EQ(after["GameUI/JoystickCanvas/Joystick/Background/Handle"]["size"], json::array({128.0, 128.0}));
-    for (auto& [path, shown] : after.items()) EXPECT_FALSE(shown["size"].is_null()) << path << " names a sprite no file provides";
-    EXPECT_TRUE(end["log"].empty()) << end["log"].dump();
+    json after = At(end, "sprites/shown");
+    EXPECT_EQ(after.at("SettingsUI/SettingsPanel/SoundButton/Switch").at("sprite"), "toggle_off");
+    EXPECT_EQ(after.at("SettingsUI/SettingsPanel/VibrateButton/Switch").at("sprite"), "toggle_on");
+    EXPECT_EQ(after.at("GameUI/JoystickCanvas/Joystick/Background").at("sprite"), "joystick_base");
+    EXPECT_EQ(after.at("GameUI/JoystickCanvas/Joystick/Background/Handle").at("size"), json::array({128.0, 128.0}));
+    for (auto& [path, shown] : after.items()) EXPECT_FALSE(At(shown, "size").is_null()) << path << " names a sprite no file provides";
+    EXPECT_TRUE(At(end, "log").empty()) << At(end, "log").dump();
 }
 
 }  // namespace

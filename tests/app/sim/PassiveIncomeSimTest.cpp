@@ -12,6 +12,8 @@ using nlohmann::json;
 
 namespace {
 
+using testsupport::At;
+
 class PassiveIncomeSimTest : public ::testing::Test {
 protected:
     json Run(engine::DateTime start, double seconds, const std::string& script) {
@@ -27,32 +29,32 @@ TEST_F(PassiveIncomeSimTest, CollectAfterHalfAnHourThenARestartTwentyMinutesLate
     const auto t0 = testsupport::SimClockStart();
     // First start: the home page tutorial counts as done, so the next start greets with the pop-up.
     json first = Run(t0, 6.0, R"({"at":0.5,"do":"pref","key":"IS_HOMEPAGE_TUTORIAL_FINISHED","int":1})");
-    ASSERT_EQ(first["passiveIncome"]["timers"].size(), 2u) << first["passiveIncome"];
-    EXPECT_GT(first["passiveIncome"]["timers"][0]["secondsLeft"].get<double>(), 1790.0) << first["passiveIncome"] << first["time"];
-    EXPECT_EQ(first["passiveIncome"]["incomeData"]["0"], 900.0) << "the first park's base pays 900 a period";
+    ASSERT_EQ(At(first, "passiveIncome/timers").size(), 2u) << At(first, "passiveIncome");
+    EXPECT_GT(At(first, "passiveIncome/timers/0/secondsLeft").get<double>(), 1790.0) << At(first, "passiveIncome") << At(first, "time");
+    EXPECT_EQ(At(first, "passiveIncome/incomeData/0"), 900.0) << "the first park's base pays 900 a period";
     // The first park's three chests are published from its first frames.
     ASSERT_TRUE(first.contains("chests"));
-    EXPECT_EQ(first["chests"].size(), 3u) << first["chests"];
+    EXPECT_EQ(At(first, "chests").size(), 3u) << At(first, "chests");
 
     // Second start, 5 minutes later: the period finishes half an hour in and is collected.
     const auto t1 = t0.AddSeconds(300);
-    const int cashBefore = first["cash"];
+    const int cashBefore = At(first, "cash");
     json second = Run(t1, 11.0,
                       std::string(R"({"at":5,"do":"clock","advance":1800})") + "\n" +
                           R"({"at":6,"do":"dump","file":")" + sim.File("finished.json") + R"("})" + "\n" +
                           R"({"at":9,"do":"tap","target":"GameUI/IncomePopUp/Rows/Level0/Collect/Plain"})");
     json finished = sim.Read("finished.json");
-    EXPECT_TRUE(finished["passiveIncome"]["timers"][0]["finished"]);
-    EXPECT_EQ(second["cash"].get<int>(), cashBefore + 300) << "a third of 900, credited when granted";
-    EXPECT_FALSE(second["passiveIncome"]["timers"][0]["finished"]);
-    const double left = second["passiveIncome"]["timers"][0]["secondsLeft"];
+    EXPECT_TRUE(At(finished, "passiveIncome/timers/0/finished"));
+    EXPECT_EQ(At(second, "cash").get<int>(), cashBefore + 300) << "a third of 900, credited when granted";
+    EXPECT_FALSE(At(second, "passiveIncome/timers/0/finished"));
+    const double left = At(second, "passiveIncome/timers/0/secondsLeft");
     EXPECT_NEAR(left, 1800.0 - 1.75, 1.0) << "the next period started at the collect";
 
     // Third start, 20 minutes after the collect.
     const auto collectedAt = t1.AddSeconds(1800 + 9);
     json third = Run(collectedAt.AddSeconds(20 * 60), 5.0, "");
-    EXPECT_NEAR(third["passiveIncome"]["timers"][0]["secondsLeft"].get<double>(), 600.0 - 4.75, 2.0);
-    EXPECT_FALSE(third["passiveIncome"]["timers"][0]["finished"]);
+    EXPECT_NEAR(At(third, "passiveIncome/timers/0/secondsLeft").get<double>(), 600.0 - 4.75, 2.0);
+    EXPECT_FALSE(At(third, "passiveIncome/timers/0/finished"));
 }
 
 }  // namespace

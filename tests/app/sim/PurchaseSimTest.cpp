@@ -20,6 +20,8 @@ using engine::nrbf::StringMap;
 
 namespace {
 
+using testsupport::At;
+
 struct SpotRecord {
     static constexpr std::string_view kNrbfType = "TilePurchase+SaveData";
     bool isPurchased = false;
@@ -46,24 +48,24 @@ protected:
         std::map<std::string, std::string> ids;
         std::function<void(const json&)> walk = [&](const json& o) {
             if (o.contains("overrides"))
-                for (const json& ov : o["overrides"])
-                    if (ov.value("component", "") == "SaveableEntity") ids[o["name"]] = ov["values"]["_id"]["Value"];
+                for (const json& ov : At(o, "overrides"))
+                    if (ov.value("component", "") == "SaveableEntity") ids[At(o, "name")] = At(ov, "values/_id/Value");
             if (o.contains("children"))
-                for (const json& c : o["children"]) walk(c);
+                for (const json& c : At(o, "children")) walk(c);
         };
         walk(json::parse(text));
         return ids;
     }
     static const json& Spot(const json& dump, const std::string& name) {
-        for (const json& s : dump["purchases"])
-            if (s["name"] == name) return s;
+        for (const json& s : At(dump, "purchases"))
+            if (At(s, "name") == name) return s;
         static const json none;
-        ADD_FAILURE() << "no spot " << name << " in " << dump["purchases"];
+        ADD_FAILURE() << "no spot " << name << " in " << At(dump, "purchases");
         return none;
     }
     static int Count(const json& dump, const std::string& clip) {
-        return static_cast<int>(std::count_if(dump["sounds"].begin(), dump["sounds"].end(),
-                                              [&](const json& s) { return s["clip"] == clip; }));
+        return static_cast<int>(std::count_if(At(dump, "sounds").begin(), At(dump, "sounds").end(),
+                                              [&](const json& s) { return At(s, "clip") == clip; }));
     }
     static int MoneySounds(const json& dump) {
         return Count(dump, "money_1") + Count(dump, "money_2") + Count(dump, "money_3");
@@ -73,15 +75,15 @@ protected:
 
 TEST_F(PurchaseSimTest, TheFirstThreeSpotsAreBoughtByWalkingAndStanding) {
     json end = RunFor(30.0, sim.Script("tests/game/park/sim/buy_first_three.jsonl"));
-    EXPECT_TRUE(end["log"].empty()) << end["log"];
+    EXPECT_TRUE(At(end, "log").empty()) << At(end, "log");
 
     json coins = sim.Read("coins.json");
-    EXPECT_EQ(coins["cash"], 100) << "twenty coins of 5";
-    EXPECT_EQ(coins["coins"], (json{{"world", 0}, {"flying", 0}}));
-    EXPECT_EQ(coins["priority"]["arrowTarget"], "EntranceWalkSpot");
-    EXPECT_EQ(Spot(coins, "EntranceWalkSpot")["label"], "10");
-    EXPECT_FALSE(Spot(coins, "WestGardenSpot")["onOffer"].get<bool>());
-    EXPECT_TRUE(Spot(coins, "KioskSpot")["onOffer"].get<bool>()) << "the skip-priority kiosk is on offer from the start";
+    EXPECT_EQ(At(coins, "cash"), 100) << "twenty coins of 5";
+    EXPECT_EQ(At(coins, "coins"), (json{{"world", 0}, {"flying", 0}}));
+    EXPECT_EQ(At(coins, "priority/arrowTarget"), "EntranceWalkSpot");
+    EXPECT_EQ(At(Spot(coins, "EntranceWalkSpot"), "label"), "10");
+    EXPECT_FALSE(At(Spot(coins, "WestGardenSpot"), "onOffer").get<bool>());
+    EXPECT_TRUE(At(Spot(coins, "KioskSpot"), "onOffer").get<bool>()) << "the skip-priority kiosk is on offer from the start";
     const int pickUps = MoneySounds(coins);
 
     struct Step {
@@ -101,28 +103,28 @@ TEST_F(PurchaseSimTest, TheFirstThreeSpotsAreBoughtByWalkingAndStanding) {
     for (const Step& s : steps) {
         SCOPED_TRACE(s.dump);
         json d = sim.Read(s.dump);
-        EXPECT_EQ(d["cash"], s.cash);
+        EXPECT_EQ(At(d, "cash"), s.cash);
         const json& spot = Spot(d, s.spot);
-        EXPECT_TRUE(spot["isPurchased"].get<bool>());
-        EXPECT_EQ(spot["currentCost"], 0);
-        EXPECT_EQ(spot["label"], "0") << "the last coin showed what is left";
-        EXPECT_FALSE(spot["onOffer"].get<bool>());
-        EXPECT_EQ(d["money"]["totalSpendCount"], s.steps);
+        EXPECT_TRUE(At(spot, "isPurchased").get<bool>());
+        EXPECT_EQ(At(spot, "currentCost"), 0);
+        EXPECT_EQ(At(spot, "label"), "0") << "the last coin showed what is left";
+        EXPECT_FALSE(At(spot, "onOffer").get<bool>());
+        EXPECT_EQ(At(d, "money/totalSpendCount"), s.steps);
         paidSteps += s.steps;
         EXPECT_EQ(MoneySounds(d), pickUps + paidSteps) << "one money sound per payment step";
         if (std::string(s.sound) == "tile_purchase") ++tileSounds;
         EXPECT_EQ(Count(d, "tile_purchase"), tileSounds);
-        EXPECT_EQ(d["priority"]["arrowTarget"], s.arrow);
-        EXPECT_EQ(d["coins"]["flying"], 0);
+        EXPECT_EQ(At(d, "priority/arrowTarget"), s.arrow);
+        EXPECT_EQ(At(d, "coins/flying"), 0);
     }
     json third = sim.Read("third.json");
     EXPECT_EQ(Count(third, "buy_enclosure"), 1);
-    EXPECT_TRUE(Spot(third, "PlazaSpot")["onOffer"].get<bool>()) << "group 2 comes on offer";
-    EXPECT_TRUE(third["enclosureData"][0]["isPurchased"].get<bool>()) << third["enclosureData"];
-    json paths = third["paths"];
+    EXPECT_TRUE(At(Spot(third, "PlazaSpot"), "onOffer").get<bool>()) << "group 2 comes on offer";
+    EXPECT_TRUE(At(third, "enclosureData/0/isPurchased").get<bool>()) << At(third, "enclosureData");
+    json paths = At(third, "paths");
     EXPECT_EQ(paths[0], (json{{"key", "1_EntranceWalkSpot (TilePurchase)_"}, {"open", true}}));
     EXPECT_EQ(paths[2], (json{{"key", "1__StegosaurusPenSpot (EnclosurePurchase)"}, {"open", true}}));
-    EXPECT_EQ(paths[3]["open"], false);
+    EXPECT_EQ(At(paths, "3/open"), false);
 
     // The quit saved the records.
     std::ifstream file(sim / "save.txt", std::ios::binary);
@@ -143,12 +145,12 @@ TEST_F(PurchaseSimTest, TheFirstThreeSpotsAreBoughtByWalkingAndStanding) {
 
     // A restart: the bought spots stay bought, the next group is on offer.
     json again = RunFor(6.0, "");
-    EXPECT_TRUE(again["log"].empty()) << again["log"];
-    EXPECT_EQ(again["cash"], 25);
-    EXPECT_EQ(again["coins"], (json{{"world", 0}, {"flying", 0}})) << "picked-up starting coins stay picked up";
-    EXPECT_TRUE(Spot(again, "StegosaurusPenSpot")["isPurchased"].get<bool>());
-    EXPECT_TRUE(Spot(again, "PlazaSpot")["onOffer"].get<bool>());
-    EXPECT_EQ(again["priority"]["groups"], (json{0, 0, 3, 2, 2}));
+    EXPECT_TRUE(At(again, "log").empty()) << At(again, "log");
+    EXPECT_EQ(At(again, "cash"), 25);
+    EXPECT_EQ(At(again, "coins"), (json{{"world", 0}, {"flying", 0}})) << "picked-up starting coins stay picked up";
+    EXPECT_TRUE(At(Spot(again, "StegosaurusPenSpot"), "isPurchased").get<bool>());
+    EXPECT_TRUE(At(Spot(again, "PlazaSpot"), "onOffer").get<bool>());
+    EXPECT_EQ(At(again, "priority/groups"), (json{0, 0, 3, 2, 2}));
     EXPECT_EQ(Count(again, "tile_purchase"), 0) << "a restored spot makes no noise";
 }
 

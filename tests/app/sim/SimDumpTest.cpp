@@ -12,12 +12,15 @@
 
 #include "engine/platform/SqlitePreferenceStore.h"
 #include "support/RunCommand.h"
+#include "support/JsonRead.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
 using testsupport::RunCommand;
 
 namespace {
+
+using testsupport::At;
 
 std::string ReadText(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
@@ -82,8 +85,8 @@ TEST_F(SimDumpTest, EveryDumpReplacesTextThatIsNotUtf8) {
         if (!c.lines) {
             ASSERT_NO_THROW(doc = json::parse(text)) << text;
         }
-        json note = c.name == std::string("prefs dump") ? doc["note"] : doc["prefs"]["note"];
-        EXPECT_EQ(note["value"], "A\xef\xbf\xbd" "B\xef\xbf\xbd") << "each bad sequence shows as U+FFFD";
+        json note = c.name == std::string("prefs dump") ? At(doc, "note") : At(doc, "prefs/note");
+        EXPECT_EQ(At(note, "value"), "A\xef\xbf\xbd" "B\xef\xbf\xbd") << "each bad sequence shows as U+FFFD";
     }
 }
 

@@ -19,6 +19,8 @@ using nlohmann::json;
 
 namespace {
 
+using testsupport::At;
+
 class SimRunTest : public ::testing::Test {
 protected:
     json RunFor(double seconds, const std::string& script = "", const fs::path& log = {}) {
@@ -28,8 +30,8 @@ protected:
     }
 
     static int Pref(const json& dump, const char* key, int fallback) {
-        if (!dump["prefs"].contains(key)) return fallback;
-        return dump["prefs"][key]["value"].get<int>();
+        if (!At(dump, "prefs").contains(key)) return fallback;
+        return At(dump, "prefs").at(key).at("value").get<int>();
     }
 
     testsupport::SimRun sim{"sim-run"};
@@ -45,19 +47,19 @@ TEST_F(SimRunTest, FirstStartLoadsLevelZeroAndARestartKeepsIt) {
                         "{\"at\":6,\"do\":\"joystick\",\"x\":0,\"z\":0}\n"
                         "{\"at\":8.5,\"do\":\"app\",\"event\":\"quit\"}\n");
     json before = sim.Read("before.json");
-    ASSERT_TRUE(before["keeper"].is_object()) << before.dump();
-    EXPECT_GT(first["keeper"]["position"][2].get<double>(), before["keeper"]["position"][2].get<double>() + 2.0)
+    ASSERT_TRUE(before.contains("keeper")) << before.dump();
+    EXPECT_GT(At(first, "keeper/position/2").get<double>(), At(before, "keeper/position/2").get<double>() + 2.0)
         << "the keeper walked forward after the start press";
     EXPECT_EQ(Pref(first, "FIRST_TIME_OPENING", 1), 0);
     EXPECT_EQ(Pref(first, "CurrentLevel", -99), 0);
-    EXPECT_LT(first["time"].get<double>(), 8.9) << "quit ends the run";
-    EXPECT_TRUE(first["log"].empty()) << first["log"].dump();
+    EXPECT_LT(At(first, "time").get<double>(), 8.9) << "quit ends the run";
+    EXPECT_TRUE(At(first, "log").empty()) << At(first, "log").dump();
     EXPECT_TRUE(fs::exists(sim / "preferences.sqlite"));
 
     json second = RunFor(2.0);
     EXPECT_EQ(Pref(second, "FIRST_TIME_OPENING", 1), 0);
     EXPECT_EQ(Pref(second, "CurrentLevel", -99), 0);
-    EXPECT_TRUE(second["log"].empty()) << second["log"].dump();
+    EXPECT_TRUE(At(second, "log").empty()) << At(second, "log").dump();
 }
 
 TEST_F(SimRunTest, WalkingOutOfTheParkMountsAndWalkingBackDismounts) {
@@ -73,11 +75,11 @@ TEST_F(SimRunTest, WalkingOutOfTheParkMountsAndWalkingBackDismounts) {
     }
     json end = RunFor(25.0, script);
     json riding = sim.Read("keeper-riding.json"), onFoot = sim.Read("keeper-on-foot.json");
-    ASSERT_TRUE(riding["keeper"].is_object()) << riding.dump();
-    EXPECT_TRUE(riding["keeper"]["riding"].get<bool>());
-    EXPECT_FALSE(onFoot["keeper"]["riding"].get<bool>());
-    EXPECT_GT(riding["keeper"]["camera"]["zoomOffset"].get<double>(), onFoot["keeper"]["camera"]["zoomOffset"].get<double>());
-    EXPECT_TRUE(end["log"].empty()) << end["log"].dump();
+    ASSERT_TRUE(riding.contains("keeper")) << riding.dump();
+    EXPECT_TRUE(At(riding, "keeper/riding").get<bool>());
+    EXPECT_FALSE(At(onFoot, "keeper/riding").get<bool>());
+    EXPECT_GT(At(riding, "keeper/camera/zoomOffset").get<double>(), At(onFoot, "keeper/camera/zoomOffset").get<double>());
+    EXPECT_TRUE(At(end, "log").empty()) << At(end, "log").dump();
 }
 
 TEST_F(SimRunTest, AnUnknownTapTargetFailsTheRunNamingIt) {
@@ -99,17 +101,17 @@ TEST_F(SimRunTest, ScriptedPreferencesActAsIfTheGameHadWrittenThem) {
                        sim.Dump(1.5, "mid.json") +
                        "{\"at\":2,\"do\":\"pref\",\"key\":\"Gone\",\"delete\":true}\n");
     json mid = sim.Read("mid.json");
-    EXPECT_EQ(mid["prefs"]["Gone"], (json{{"type", "float"}, {"value", 0.25}}));
-    EXPECT_EQ(mid["prefs"]["Note"]["value"], "kept");
+    EXPECT_EQ(At(mid, "prefs/Gone"), (json{{"type", "float"}, {"value", 0.25}}));
+    EXPECT_EQ(At(mid, "prefs/Note/value"), "kept");
     // Set before the game scene came up: the game starts with that cash.
-    EXPECT_EQ(end["cash"], 1000);
-    EXPECT_FALSE(end["prefs"].contains("Gone"));
+    EXPECT_EQ(At(end, "cash"), 1000);
+    EXPECT_FALSE(At(end, "prefs").contains("Gone"));
 
     // Flushed with the game's own changes when it closed: a restart has them.
     json again = RunFor(1.0, "");
-    EXPECT_EQ(again["prefs"]["Cash"]["value"], 1000);
-    EXPECT_EQ(again["prefs"]["Note"]["value"], "kept");
-    EXPECT_FALSE(again["prefs"].contains("Gone"));
+    EXPECT_EQ(At(again, "prefs/Cash/value"), 1000);
+    EXPECT_EQ(At(again, "prefs/Note/value"), "kept");
+    EXPECT_FALSE(At(again, "prefs").contains("Gone"));
 }
 
 TEST_F(SimRunTest, TheLogFileHasEveryLineWithItsGameTime) {
@@ -139,21 +141,21 @@ TEST_F(SimRunTest, TheDumpListsTheSoundsPlayedAndThePulsesGivenInOrder) {
                    "{\"at\":4.5,\"do\":\"tap\",\"target\":\"GameUI/StartPress\"}\n"
                    "{\"at\":5,\"do\":\"joystick\",\"x\":0,\"z\":-1}\n" + sim.Dump(5.0, "before.json"));
     json before = sim.Read("before.json");
-    EXPECT_EQ(before["sounds"], json::array());
-    EXPECT_EQ(before["haptics"], json::array());
+    EXPECT_EQ(At(before, "sounds"), json::array());
+    EXPECT_EQ(At(before, "haptics"), json::array());
 
-    const json& sounds = end["sounds"];
+    const json& sounds = At(end, "sounds");
     ASSERT_FALSE(sounds.empty());
     double last = 5.0;
     for (const auto& s : sounds) {
-        EXPECT_GE(s["time"].get<double>(), last) << "in order, after the walk began";
-        last = s["time"].get<double>();
-        EXPECT_TRUE(std::regex_match(s["clip"].get<std::string>(), std::regex("player_step_[123]"))) << s;
+        EXPECT_GE(At(s, "time").get<double>(), last) << "in order, after the walk began";
+        last = At(s, "time").get<double>();
+        EXPECT_TRUE(std::regex_match(At(s, "clip").get<std::string>(), std::regex("player_step_[123]"))) << s;
     }
-    ASSERT_EQ(end["haptics"].size(), 1u) << end["haptics"];
-    EXPECT_EQ(end["haptics"][0]["ms"], 60) << "the landing on the mount";
-    EXPECT_GT(end["haptics"][0]["time"].get<double>(), sounds[0]["time"].get<double>());
-    EXPECT_EQ(end["keeper"]["riding"], true);
+    ASSERT_EQ(At(end, "haptics").size(), 1u) << At(end, "haptics");
+    EXPECT_EQ(At(end, "haptics/0/ms"), 60) << "the landing on the mount";
+    EXPECT_GT(At(end, "haptics/0/time").get<double>(), At(sounds, "0/time").get<double>());
+    EXPECT_EQ(At(end, "keeper/riding"), true);
 
     // With the sound and vibration settings off, nothing plays and nothing pulses.
     fs::remove_all(sim.Data());
@@ -162,9 +164,9 @@ TEST_F(SimRunTest, TheDumpListsTheSoundsPlayedAndThePulsesGivenInOrder) {
                      "{\"at\":0,\"do\":\"pref\",\"key\":\"VibrationOn\",\"int\":0}\n"
                      "{\"at\":4.5,\"do\":\"tap\",\"target\":\"GameUI/StartPress\"}\n"
                      "{\"at\":5,\"do\":\"joystick\",\"x\":0,\"z\":-1}\n");
-    EXPECT_EQ(quiet["keeper"]["riding"], true);
-    EXPECT_EQ(quiet["sounds"], json::array());
-    EXPECT_EQ(quiet["haptics"], json::array());
+    EXPECT_EQ(At(quiet, "keeper/riding"), true);
+    EXPECT_EQ(At(quiet, "sounds"), json::array());
+    EXPECT_EQ(At(quiet, "haptics"), json::array());
 }
 
 TEST_F(SimRunTest, ALogFileThatCannotBeWrittenFailsTheRunNamingIt) {

@@ -15,6 +15,8 @@ using nlohmann::json;
 
 namespace {
 
+using testsupport::At;
+
 class WalkToTest : public ::testing::Test {
 protected:
     // The demo content with the fenced park as the first level; without its
@@ -53,11 +55,11 @@ const char* kWalk = "{\"at\":4.5,\"do\":\"tap\",\"target\":\"GameUI/StartPress\"
 TEST_F(WalkToTest, FollowsTheMeshRoundAFence) {
     UseFencedPark(true);
     json end = Run(kWalk);
-    ASSERT_TRUE(end["keeper"].is_object());
-    const json& p = end["keeper"]["position"];
-    EXPECT_NEAR(p[0].get<double>(), 0.0, 1.0);
-    EXPECT_NEAR(p[2].get<double>(), 6.0, 1.0);
-    EXPECT_GE(end["navmesh"]["bakes"].get<int>(), 1);
+    ASSERT_TRUE(end.contains("keeper"));
+    const json& p = At(end, "keeper/position");
+    EXPECT_NEAR(p.at(0).get<double>(), 0.0, 1.0);
+    EXPECT_NEAR(p.at(2).get<double>(), 6.0, 1.0);
+    EXPECT_GE(At(end, "navmesh/bakes").get<int>(), 1);
 }
 
 TEST_F(WalkToTest, ANameWithAChildPathGoesToThatChild) {
@@ -65,8 +67,8 @@ TEST_F(WalkToTest, ANameWithAChildPathGoesToThatChild) {
     std::string walk = kWalk;
     walk.replace(walk.find("\"Target\""), 8, "\"Marks/Target\"");
     json end = Run(walk);
-    const json& p = end["keeper"]["position"];
-    EXPECT_NEAR(p[2].get<double>(), 6.0, 1.0);
+    const json& p = At(end, "keeper/position");
+    EXPECT_NEAR(p.at(2).get<double>(), 6.0, 1.0);
 
     walk.replace(walk.find("Marks/Target"), 12, "Marks/Nothing");
     try {

@@ -15,7 +15,9 @@ using nlohmann::json;
 
 namespace {
 
-const json* Find(const json& state, const std::string& name) { return testsupport::Named(state["dinosaurs"], name); }
+using testsupport::At;
+
+const json* Find(const json& state, const std::string& name) { return testsupport::Named(At(state, "dinosaurs"), name); }
 
 // The herd's newcomer: a copy of one of its species' templates.
 const json* Newcomer(const json& state) {
@@ -49,58 +51,58 @@ TEST_F(WildDinosaursPlayTest, TheKeeperMeetsAFleeingHerdTamesOneAndANewOneGrowsB
     // Every second of the walk: did a raptor of the habitat run from the keeper?
     double fledAt = -1;
     for (const json& state : testsupport::Trace(o.trace)) {
-        if (!state["dinosaurs"].is_array()) continue;
+        if (!state.contains("dinosaurs")) continue;
         for (const char* name : {"Trike1", "Trike2", "Stego1"}) {
             const json* d = Find(state, name);
-            if (d && (*d)["state"] == "EscapeState" && fledAt < 0) fledAt = state["time"].get<double>();
+            if (d && At(*d, "state") == "EscapeState" && fledAt < 0) fledAt = At(state, "time").get<double>();
         }
     }
     ASSERT_GE(fledAt, 0) << "a dinosaur of the habitat by the park gate ran from the keeper";
     EXPECT_LT(fledAt, 4.5 + 60) << "within a minute of play";
 
     json met = sim.Read("met.json");
-    ASSERT_GE(met["dinosaurs"].size(), 12u) << "every habitat is populated";
-    for (const auto& d : met["dinosaurs"]) {
-        EXPECT_EQ(d["layer"], 3) << d["name"];
-        EXPECT_TRUE(d["isTameable"]) << d["name"];
-        EXPECT_FALSE(d["friendly"]) << d["name"];
+    ASSERT_GE(At(met, "dinosaurs").size(), 12u) << "every habitat is populated";
+    for (const auto& d : At(met, "dinosaurs")) {
+        EXPECT_EQ(At(d, "layer"), 3) << At(d, "name");
+        EXPECT_TRUE(At(d, "isTameable")) << At(d, "name");
+        EXPECT_FALSE(At(d, "friendly")) << At(d, "name");
     }
 
     json charmedState = sim.Read("charmed.json");
     const json* charmed = Find(charmedState, "Stego1");
     ASSERT_NE(charmed, nullptr);
-    EXPECT_EQ((*charmed)["currentHealth"], 3.0);
-    EXPECT_EQ((*charmed)["health"], 20.0);
+    EXPECT_EQ(At(*charmed, "currentHealth"), 3.0);
+    EXPECT_EQ(At(*charmed, "health"), 20.0);
 
     json tamed = sim.Read("tamed.json");
     const json* stego = Find(tamed, "Stego1");
     ASSERT_NE(stego, nullptr);
-    EXPECT_EQ((*stego)["layer"], 13);
-    EXPECT_FALSE((*stego)["isTameable"]);
-    EXPECT_TRUE((*stego)["friendly"]);
-    EXPECT_EQ((*stego)["currentHealth"], 20.0);
+    EXPECT_EQ(At(*stego, "layer"), 13);
+    EXPECT_FALSE(At(*stego, "isTameable"));
+    EXPECT_TRUE(At(*stego, "friendly"));
+    EXPECT_EQ(At(*stego, "currentHealth"), 20.0);
     const json* newcomer = Newcomer(tamed);
     ASSERT_NE(newcomer, nullptr) << "a new one waits at the habitat";
-    EXPECT_EQ((*newcomer)["layer"], 0);
-    EXPECT_TRUE((*newcomer)["isDead"]);
+    EXPECT_EQ(At(*newcomer, "layer"), 0);
+    EXPECT_TRUE(At(*newcomer, "isDead"));
     for (int axis : {0, 2})  // where the tamed one was placed, not where it was tamed
-        EXPECT_NEAR((*newcomer)["habitatPos"][axis].get<double>(), (*stego)["habitatPos"][axis].get<double>(), 1e-3);
+        EXPECT_NEAR(At(*newcomer, "habitatPos").at(axis).get<double>(), At(*stego, "habitatPos").at(axis).get<double>(), 1e-3);
 
     json waitingState = sim.Read("waiting.json");
     const json* waiting = Newcomer(waitingState);
     ASSERT_NE(waiting, nullptr);
-    EXPECT_EQ((*waiting)["layer"], 0) << "nothing grows back before the first visitor has left";
+    EXPECT_EQ(At(*waiting, "layer"), 0) << "nothing grows back before the first visitor has left";
 
     // The first visitor left at 45 s; 20 s later and a bounce on, it is wild.
     json end;
     for (const json& state : testsupport::Trace(o.trace)) end = state;
     const json* grown = Newcomer(end);
     ASSERT_NE(grown, nullptr);
-    EXPECT_EQ((*grown)["layer"], 3);
-    EXPECT_FALSE((*grown)["isDead"]);
-    EXPECT_TRUE((*grown)["isTameable"]);
-    EXPECT_EQ((*grown)["state"] == "IdleState" || (*grown)["state"] == "WanderState" || (*grown)["state"] == "EscapeState", true)
-        << "it walks the herd's loop: " << (*grown)["state"];
+    EXPECT_EQ(At(*grown, "layer"), 3);
+    EXPECT_FALSE(At(*grown, "isDead"));
+    EXPECT_TRUE(At(*grown, "isTameable"));
+    EXPECT_EQ(At(*grown, "state") == "IdleState" || At(*grown, "state") == "WanderState" || At(*grown, "state") == "EscapeState", true)
+        << "it walks the herd's loop: " << At(*grown, "state");
     EXPECT_TRUE(log.Texts(engine::LogLevel::Error).empty()) << log.Texts(engine::LogLevel::Error).front();
 }
 

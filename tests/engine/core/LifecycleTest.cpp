@@ -417,8 +417,8 @@ TEST_F(LifecycleTest, InstantiateRemapsReferencesInsideContainersAndNestedRecord
     EXPECT_EQ(c->slot.probe.Get(), copyProbe);
     EXPECT_EQ(c->slots[0].probe.Get(), copyProbe);
     EXPECT_EQ(c->slots[1].probe.Get(), outsideProbe);
-    EXPECT_EQ(c->named["in"].Get(), copyProbe);
-    EXPECT_EQ(c->named["out"].Get(), outsideProbe);
+    EXPECT_EQ(c->named.at("in").Get(), copyProbe);
+    EXPECT_EQ(c->named.at("out").Get(), outsideProbe);
     // The template keeps pointing at itself.
     EXPECT_EQ(h->slot.probe.Get(), probe);
 }

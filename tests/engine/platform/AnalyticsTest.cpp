@@ -13,6 +13,7 @@
 #include "engine/platform/RecordingAnalyticsBackend.h"
 #include "support/TempFolder.h"
 #include "engine/platform/WallClock.h"
+#include "support/JsonRead.h"
 
 using engine::AdAction;
 using engine::AdType;
@@ -21,6 +22,8 @@ using engine::AnalyticsEvent;
 using engine::ProgressionStatus;
 
 namespace {
+
+using testsupport::At;
 
 class AnalyticsTest : public ::testing::Test {
 protected:
@@ -96,7 +99,7 @@ TEST_F(AnalyticsTest, DataFolderFileGetsOneJsonLinePerEvent) {
     EXPECT_EQ(lines[2],
               R"({"time":"2026-12-23T00:00:00Z","event":"ad","action":"reward-received","adType":"rewarded-video",)"
               R"("sdkName":"pintaleAD","placement":"worldMapAD"})");
-    EXPECT_EQ(nlohmann::json::parse(lines[3])["progression"], "quote \" and \xC3\xA9");
+    EXPECT_EQ(At(nlohmann::json::parse(lines[3]), "progression"), "quote \" and \xC3\xA9");
 }
 
 TEST_F(AnalyticsTest, AnUnwritableFileIsReportedOnceAndTheGameGoesOn) {

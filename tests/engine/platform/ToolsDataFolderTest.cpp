@@ -24,8 +24,11 @@
 #include "engine/platform/Preferences.h"
 #include "engine/platform/TimeZoneGuard.h"
 #include "engine/platform/WallClock.h"
+#include "support/JsonRead.h"
 
 namespace {
+
+using testsupport::At;
 
 // ctest runs each test in a process of its own, several at once: each process
 // writes its own copy of the folder.
@@ -115,7 +118,7 @@ TEST_F(ToolsDataFolderTest, NotificationsListsTheSchedule) {
               "dino collection by discovering more!\n");
     auto [jcode, jout] = RunCommand(bin.string() + " notifications --json --data-dir '" + SampleFolder.string() + "'");
     ASSERT_EQ(jcode, 0);
-    EXPECT_EQ(nlohmann::json::parse(jout)["scheduled"].size(), 2u);
+    EXPECT_EQ(At(nlohmann::json::parse(jout), "scheduled").size(), 2u);
 }
 
 // `prefs dump` on a folder where something other than a readable preference

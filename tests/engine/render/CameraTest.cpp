@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+
 #include "engine/render/Camera.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshLibrary.h"
@@ -213,6 +216,58 @@ TEST_F(VisibilityTest, ACodeBuiltMeshSetsTheBounds) {
     world.Step(0.02f);
     EXPECT_TRUE(renderer->isVisible()) << "the view cone reaches x = 5";
     EXPECT_EQ(MeshLibrary::Find("Box")->vertices.size(), 24u) << "the library's box is untouched";
+}
+
+// The renderer keeps its world bounds and its mesh between frames; each of
+// these changes must still reach the visibility of the next frame.
+TEST_F(VisibilityTest, KeptBoundsFollowEveryChangeOfPlaceOrMesh) {
+    cam->transform().SetPosition({8.0f, 20, 0});  // sees x from 2.375 to 13.625
+    GameObject* holder = GameObject::Create("Holder");
+    dino->transform().SetParent(&holder->transform(), false);
+    auto* filter = dino->GetComponent<MeshFilter>();
+    auto wide = std::make_shared<Mesh>();
+    wide->vertices = {{-3, 0, 0}, {3, 0, 1}, {3, 0, -1}};
+    wide->triangles = {0, 1, 2};
+    wide->RecalculateBounds();
+    struct Case {
+        const char* change;
+        std::function<void()> apply;
+        bool visible;
+    };
+    const std::vector<Case> cases = {
+        {"nothing yet", [] {}, false},
+        {"the parent moved", [&] { holder->transform().SetPosition({2.0f, 0, 0}); }, true},
+        {"the parent moved back", [&] { holder->transform().SetPosition({0, 0, 0}); }, false},
+        {"the parent scaled", [&] { holder->transform().SetLocalScale({5, 1, 1}); }, true},
+        {"the parent scaled back", [&] { holder->transform().SetLocalScale({1, 1, 1}); }, false},
+        {"the mesh renamed to one not known", [&] { filter->meshName = "KeptBoundsWideMesh"; }, false},
+        {"that name registered", [&] { MeshLibrary::Register("KeptBoundsWideMesh", wide); }, true},
+        {"the name registered again, small", [&] { MeshLibrary::Register("KeptBoundsWideMesh", MeshLibrary::Find("Box")); }, false},
+        {"a parent placed above the holder",
+         [&] {
+             GameObject* top = GameObject::Create("Top");
+             top->transform().SetPosition({6.0f, 0, 0});
+             holder->transform().SetParent(&top->transform(), false);
+         },
+         true},
+    };
+    for (const auto& c : cases) {
+        c.apply();
+        world.Step(0.02f);
+        EXPECT_EQ(renderer->isVisible(), c.visible) << "after " << c.change;
+    }
+}
+
+TEST_F(VisibilityTest, AFilterAddedAfterTheFirstLookIsFound) {
+    // Just beyond the view's edge at x = 5.625: only a box's half reaches into it.
+    GameObject* late = GameObject::Create("Late");
+    late->transform().SetPosition({6.0f, 0, 0});
+    auto* r = late->AddComponent<MeshRenderer>();
+    world.Step(0.02f);
+    EXPECT_FALSE(r->isVisible()) << "nothing to draw yet";
+    late->AddComponent<MeshFilter>()->meshName = "Box";
+    world.Step(0.02f);
+    EXPECT_TRUE(r->isVisible());
 }
 
 }  // namespace

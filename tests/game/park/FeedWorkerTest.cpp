@@ -12,9 +12,12 @@
 #include "game/park/VisitorManager.h"
 #include "game/park/WorkerManager.h"
 #include "tests/game/park/EnclosureScene.h"
+#include "support/JsonRead.h"
 
 namespace game::test {
 namespace {
+
+using testsupport::At;
 
 class FeedWorkerTest : public EnclosureScene {
 protected:
@@ -123,7 +126,7 @@ TEST_F(FeedWorkerTest, UpgradesReachEveryWorkerAndLaterOnesCopyTheFirst) {
     EXPECT_FLOAT_EQ(late->workerNavMesh->speed, 4.0f);
     EXPECT_EQ(late->workerStack->maxAllowedStackCount, 5);
     EXPECT_EQ(workers->Count(), 3);
-    EXPECT_EQ(workers->Report()[2]["speed"], 4.0f);
+    EXPECT_EQ(At(workers->Report(), "2/speed"), 4.0f);
 }
 
 TEST_F(FeedWorkerTest, TheFirstDecisionComesOneToTwoSecondsInThenEveryTwo) {

@@ -16,9 +16,12 @@
 #include "game/park/FeederManager.h"
 #include "game/player/Drop.h"
 #include "tests/game/player/KeeperScene.h"
+#include "support/JsonRead.h"
 
 namespace game::test {
 namespace {
+
+using testsupport::At;
 
 class FeederTest : public KeeperScene {
 protected:
@@ -68,7 +71,7 @@ TEST_F(FeederTest, ItMakesOnePiecePerCooldownFromTwoSecondsOnUntilFull) {
     EXPECT_EQ(f->Count(), 10);
     Run(5);
     EXPECT_EQ(f->Count(), 10);  // the eleventh waits for room
-    EXPECT_EQ(f->Report()["allowed"], 10);
+    EXPECT_EQ(At(f->Report(), "allowed"), 10);
 }
 
 TEST_F(FeederTest, AKeeperWalkingThroughThePickUpAreaTakesNothing) {

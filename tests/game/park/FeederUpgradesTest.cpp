@@ -32,9 +32,12 @@
 #include "game/player/PlayerMoneyManager.h"
 #include "support/TempFolder.h"
 #include "tests/game/core/CoreFixture.h"
+#include "support/JsonRead.h"
 
 namespace game::test {
 namespace {
+
+using testsupport::At;
 
 using namespace engine;
 using U = FeederBuildingUpgrades;
@@ -121,7 +124,7 @@ protected:
         Step();
         return station;
     }
-    std::string Row(int i) const { return station->Report()["rows"][i].dump(); }
+    std::string Row(int i) const { return At(station->Report(), "rows").at(i).dump(); }
 
     std::unique_ptr<BusSystem> bus;
     EventToken cashToken = 0;

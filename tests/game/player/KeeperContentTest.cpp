@@ -17,9 +17,12 @@
 #include "game/player/FollowObject.h"
 #include "game/player/PlayerMove.h"
 #include "support/AllContent.h"
+#include "support/JsonRead.h"
 
 namespace game {
 namespace {
+
+using testsupport::At;
 
 using namespace engine;
 
@@ -87,11 +90,11 @@ TEST_F(KeeperContentTest, FirstTouchStartsAndTheKeeperRidesOutsideTheParkOnly) {
     EXPECT_TRUE(move->riding);
     ASSERT_EQ(zoom.size(), 1u);
     EXPECT_EQ(zoom[0], PlayerCameraState::SmallMount);
-    nlohmann::json report = StateReport::Collect()["keeper"];
-    EXPECT_EQ(report["riding"], true);
-    EXPECT_EQ(report["mount"], "Velociraptor");
-    EXPECT_EQ(report["stack"]["capacity"], 10);
-    EXPECT_FLOAT_EQ(report["camera"]["zoomOffset"].get<float>(), 2.0f);
+    nlohmann::json report = At(StateReport::Collect(), "keeper");
+    EXPECT_EQ(At(report, "riding"), true);
+    EXPECT_EQ(At(report, "mount"), "Velociraptor");
+    EXPECT_EQ(At(report, "stack/capacity"), 10);
+    EXPECT_FLOAT_EQ(At(report, "camera/zoomOffset").get<float>(), 2.0f);
 
     WalkTo("ParkMarker");
     world->GetSystem<EventSystem>().PointerUp(0, {540, 960});
@@ -100,9 +103,9 @@ TEST_F(KeeperContentTest, FirstTouchStartsAndTheKeeperRidesOutsideTheParkOnly) {
     ASSERT_EQ(zoom.size(), 2u);
     EXPECT_EQ(zoom[1], PlayerCameraState::OnFoot);
     EXPECT_FALSE(world->Find("Velociraptor"));
-    report = StateReport::Collect()["keeper"];
-    EXPECT_EQ(report["riding"], false);
-    EXPECT_EQ(report["moving"], false);
+    report = At(StateReport::Collect(), "keeper");
+    EXPECT_EQ(At(report, "riding"), false);
+    EXPECT_EQ(At(report, "moving"), false);
 }
 
 }  // namespace

@@ -21,9 +21,12 @@
 #include "game/player/OnDragButton.h"
 #include "game/ui/UIManager.h"
 #include "tests/game/core/CoreFixture.h"
+#include "support/JsonRead.h"
 
 namespace game::test {
 namespace {
+
+using testsupport::At;
 
 using engine::GameObject;
 
@@ -109,15 +112,15 @@ TEST_F(LevelStartTest, TouchesStartALoadedLevelOnceAndTheNextLoadStartsAgain) {
 // The "ui" dump follows the interface itself: the menu is listed while it
 // shows, and the cash text is what the counter says, not the stored cash.
 TEST_F(LevelStartTest, TheUiDumpListsTheOpenPanelsAndTheTextsShown) {
-    auto ui_ = [] { return engine::StateReport::Collect()["ui"]; };
-    EXPECT_EQ(ui_()["open"], nlohmann::json::array({"MainMenu"}));
-    EXPECT_TRUE(ui_()["texts"]["team"].is_null()) << "no team text authored";
+    auto ui_ = [] { return At(engine::StateReport::Collect(), "ui"); };
+    EXPECT_EQ(At(ui_(), "open"), nlohmann::json::array({"MainMenu"}));
+    EXPECT_TRUE(At(ui_(), "texts/team").is_null()) << "no team text authored";
 
     Touch();
-    EXPECT_EQ(ui_()["open"], nlohmann::json::array());
-    EXPECT_EQ(ui_()["texts"]["cash"], "75");
+    EXPECT_EQ(At(ui_(), "open"), nlohmann::json::array());
+    EXPECT_EQ(At(ui_(), "texts/cash"), "75");
     ui->coinsText->text = "80";
-    EXPECT_EQ(ui_()["texts"]["cash"], "80");
+    EXPECT_EQ(At(ui_(), "texts/cash"), "80");
 
     world->Destroy(&ui->gameObject());
     Step();

@@ -13,9 +13,12 @@
 #include "game/core/PreviewRequests.h"
 #include "game/ui/LivePreviewInStart.h"
 #include "game/ui/LivePreviewManager.h"
+#include "support/JsonRead.h"
 
 namespace game::test {
 namespace {
+
+using testsupport::At;
 
 using namespace engine;
 
@@ -39,7 +42,7 @@ protected:
         o->AddComponent<RectTransform>();
         return o->AddComponent<engine::Image>();
     }
-    std::vector<float> Offsets() const { return manager->Report()["offsets"].get<std::vector<float>>(); }
+    std::vector<float> Offsets() const { return At(manager->Report(), "offsets").get<std::vector<float>>(); }
 
     World world;
     std::unique_ptr<GameObject> rig, confetti;

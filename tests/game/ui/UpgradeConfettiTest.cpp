@@ -18,9 +18,12 @@
 #include "game/progression/UpgradeHouseUI.h"
 #include "game/ui/LivePreviewManager.h"
 #include "tests/game/park/ShopFixture.h"
+#include "support/JsonRead.h"
 
 namespace game::test {
 namespace {
+
+using testsupport::At;
 
 using engine::GameObject;
 
@@ -60,7 +63,7 @@ protected:
         o->SetActive(true);
         Step(10);  // the first video loads
     }
-    std::vector<float> Offsets() const { return manager->Report()["offsets"].get<std::vector<float>>(); }
+    std::vector<float> Offsets() const { return At(manager->Report(), "offsets").get<std::vector<float>>(); }
 
     std::unique_ptr<GameObject> rig, confetti;
     LivePreviewManager* manager = nullptr;
