@@ -141,7 +141,7 @@ function(saurpark_tests name)
   endif()
   add_executable(${name} ${srcs})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests)
-  target_link_libraries(${name} PRIVATE ${T_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE ${T_DEPS} GTest::gtest GTest::gmock GTest::gtest_main test_watchdog)
   saurpark_test_checks(${name})
   target_compile_definitions(${name} PRIVATE
     SAURPARK_SOURCE_DIR="${CMAKE_SOURCE_DIR}"

@@ -11,13 +11,14 @@
 #include <regex>
 #include <sstream>
 #include <string>
-#include <system_error>
 #include <utility>
 
 #include <nlohmann/json.hpp>
 
 #include "app/sim/SimDriver.h"
 #include "support/JsonRead.h"
+#include "support/Progress.h"
+#include "support/TestDataFolder.h"
 
 namespace testsupport {
 
@@ -26,13 +27,15 @@ inline engine::DateTime SimClockStart() {
     return engine::DateTime::FromCivil(2026, 1, 1, 12, 0, 0, engine::DateTimeKind::Utc);
 }
 
-// A fresh start on `dataDir`: seed 1, the fixed clock, `seconds` of play.
+// A fresh start on `dataDir`: seed 1, the fixed clock, `seconds` of play,
+// each frame noted for the watchdog.
 inline app::SimOptions FreshStart(const std::filesystem::path& dataDir, double seconds) {
     app::SimOptions o;
     o.host.dataDir = dataDir.string();
     o.host.seed = 1;
     o.host.clockStart = SimClockStart();
     o.seconds = seconds;
+    o.onFrame = [](double time, int line) { Progress::Sim(time, line); };
     return o;
 }
 
@@ -57,7 +60,7 @@ inline const nlohmann::json* Named(const nlohmann::json& list, const std::string
 // (a long run's trace is large).
 class Trace {
 public:
-    explicit Trace(const std::filesystem::path& file) : in_(file) {}
+    explicit Trace(const std::filesystem::path& file) : file_(file), in_(file) {}
 
     class iterator {
     public:
@@ -68,7 +71,7 @@ public:
         using reference = const nlohmann::json&;
 
         iterator() = default;
-        explicit iterator(std::ifstream* in) : in_(in) { Next(); }
+        iterator(const std::filesystem::path* file, std::ifstream* in) : file_(file), in_(in) { Next(); }
         reference operator*() const { return state_; }
         pointer operator->() const { return &state_; }
         iterator& operator++() {
@@ -82,38 +85,31 @@ public:
             std::string line;
             if (in_ && std::getline(*in_, line)) {
                 state_ = nlohmann::json::parse(line);
+                Progress::Trace(*file_, sample_++, state_.value("time", -1.0));
             } else {
                 in_ = nullptr;
             }
         }
+        const std::filesystem::path* file_ = nullptr;
         std::ifstream* in_ = nullptr;
+        size_t sample_ = 0;
         nlohmann::json state_;
     };
 
-    iterator begin() { return iterator(&in_); }
+    iterator begin() { return iterator(&file_, &in_); }
     iterator end() { return iterator(); }
 
 private:
+    std::filesystem::path file_;
     std::ifstream in_;
 };
 
-// The data folder of one test's runs: test-data/<area>/<test name>, emptied
+// The data folder of one test's runs: test-data/<area>-<test name>, emptied
 // when made and removed at the end unless the test failed (what is left is
-// there to look at).
+// there to look at; see TestDataFolder).
 class SimRun {
 public:
-    explicit SimRun(const std::string& area)
-        : data_(std::filesystem::path(SAURPARK_BINARY_DIR) / "test-data" / area /
-                ::testing::UnitTest::GetInstance()->current_test_info()->name()) {
-        std::filesystem::remove_all(data_);
-        std::filesystem::create_directories(data_);
-    }
-    ~SimRun() {
-        std::error_code ec;
-        if (!::testing::Test::HasFailure()) std::filesystem::remove_all(data_, ec);
-    }
-    SimRun(const SimRun&) = delete;
-    SimRun& operator=(const SimRun&) = delete;
+    explicit SimRun(const std::string& area) : folder_(area), data_(folder_.Path()) {}
 
     const std::filesystem::path& Data() const { return data_; }
     std::filesystem::path operator/(const std::string& name) const { return data_ / name; }
@@ -155,6 +151,7 @@ public:
     }
 
 private:
+    TestDataFolder folder_;
     std::filesystem::path data_;
 };
 

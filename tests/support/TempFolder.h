@@ -9,14 +9,18 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include "support/TestDataFolder.h"
+
 namespace testsupport {
 
 class TempFolder {
 public:
     TempFolder() {
         static std::atomic<int> counter{0};
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string("saurpark-") + (info ? info->name() : "test") + "-" +
+        // One level under the temp dir: a parameterised test's "/" would
+        // leave a parent folder behind.
+        const std::string test = TestName();
+        std::string name = "saurpark-" + (test.empty() ? std::string("test") : test) + "-" +
                            std::to_string(::getpid()) + "-" + std::to_string(counter++);
         path_ = std::filesystem::path(::testing::TempDir()) / name;
         std::filesystem::remove_all(path_);

@@ -4,6 +4,7 @@
 
 #include "support/RunCommand.h"
 #include "support/Xvfb.h"
+#include "support/TestDataFolder.h"
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -30,8 +31,8 @@ TEST(ContentCheckCommandTest, DemoParkIsCleanAndABrokenCopyIsReported) {
     auto [okCode, okOut] = RunCheck("'" + content.string() + "'");
     EXPECT_EQ(okCode, 0) << okOut;
 
-    fs::path copy = fs::path(SAURPARK_BINARY_DIR) / "test-data" / ("content-check-" + std::to_string(getpid()));
-    fs::remove_all(copy);
+    const testsupport::TestDataFolder folder("content-check");
+    const fs::path copy = folder / "content";
     fs::copy(content, copy, fs::copy_options::recursive);
     {
         std::ofstream level(copy / "levels" / "Level1.json", std::ios::trunc);
@@ -60,7 +61,6 @@ TEST(ContentCheckCommandTest, DemoParkIsCleanAndABrokenCopyIsReported) {
     auto [missingCode, missingOut] = RunCheck("'" + (copy / "nowhere").string() + "'");
     EXPECT_EQ(missingCode, 1) << missingOut;
     EXPECT_NE(missingOut.find("nowhere"), std::string::npos) << missingOut;
-    fs::remove_all(copy);
 }
 
 }  // namespace

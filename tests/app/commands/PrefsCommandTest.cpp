@@ -11,6 +11,7 @@
 #include "app/sim/SimDriver.h"
 #include "support/RunCommand.h"
 #include "support/JsonRead.h"
+#include "support/TestDataFolder.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -24,11 +25,8 @@ protected:
     void SetUp() override {
         exe = fs::path(SAURPARK_BINARY_DIR) / "saurpark";
         if (!fs::exists(exe)) GTEST_SKIP() << "saurpark is not built";
-        data = fs::path(SAURPARK_BINARY_DIR) / "test-data" / "prefs-command" /
-               ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        fs::remove_all(data);
+        fs::remove_all(data);  // the commands make it
     }
-    void TearDown() override { fs::remove_all(data); }
 
     std::pair<int, std::string> Prefs(const std::string& args) {
         return testsupport::RunCommand(exe.string() + " prefs " + args + " --data-dir " + data.string() + " 2>&1");
@@ -39,7 +37,9 @@ protected:
         return json::parse(out);
     }
 
-    fs::path exe, data;
+    fs::path exe;
+    const testsupport::TestDataFolder folder{"prefs-command"};
+    const fs::path data = folder.Path();
 };
 
 TEST_F(PrefsCommandTest, SetAndDeleteChangeWhatTheGameReadsOnItsNextStart) {

@@ -13,6 +13,7 @@
 
 #include "app/sim/SimDriver.h"
 #include "support/JsonRead.h"
+#include "support/TestDataFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -20,13 +21,11 @@ namespace {
 
 using testsupport::At;
 
-
 TEST(SaveDumpCommandTest, DumpsTheGamesOwnSaveAndRefusesABrokenOne) {
     fs::path exe = fs::path(SAURPARK_BINARY_DIR) / "saurpark";
     if (!fs::exists(exe)) GTEST_SKIP() << "saurpark is not built";
-    fs::path data = fs::path(SAURPARK_BINARY_DIR) / "test-data" / "save-dump";
-    fs::remove_all(data);
-    fs::create_directories(data);
+    const testsupport::TestDataFolder folder("save-dump");
+    const fs::path& data = folder.Path();
 
     app::SimOptions o;
     o.host.dataDir = data.string();
@@ -61,8 +60,8 @@ namespace {
 TEST(SaveDumpCommandTest, RefusesWhatIsNotASaveFileNamingThePath) {
     fs::path exe = fs::path(SAURPARK_BINARY_DIR) / "saurpark";
     if (!fs::exists(exe)) GTEST_SKIP() << "saurpark is not built";
-    fs::path data = fs::path(SAURPARK_BINARY_DIR) / "test-data" / "save-dump-refused";
-    fs::remove_all(data);
+    const testsupport::TestDataFolder folder("save-dump");
+    const fs::path& data = folder.Path();
     fs::create_directories(data / "folder.txt");
     mkfifo((data / "pipe.txt").c_str(), 0644);
     {
@@ -89,7 +88,6 @@ TEST(SaveDumpCommandTest, RefusesWhatIsNotASaveFileNamingThePath) {
             EXPECT_NE(out.find(c.reason), std::string::npos) << out;
         }
     }
-    fs::remove_all(data);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "app/sprites/ContactSheet.h"
 #include "support/RunCommand.h"
+#include "support/TempFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -21,8 +22,8 @@ std::pair<int, std::string> Sprites(const std::string& args) {
 
 TEST(SpritesCommandTest, DrawsEverySpriteOfTheDemoOnOneSheet) {
     if (!fs::exists(fs::path(SAURPARK_BINARY_DIR) / "saurpark")) GTEST_SKIP() << "saurpark is not built";
-    fs::path out = fs::temp_directory_path() / ("sprites-sheet-" + std::to_string(getpid()));
-    fs::remove_all(out);
+    const testsupport::TempFolder folder;
+    const fs::path out = folder / "sheet";
     auto [code, text] = Sprites("--out '" + out.string() + "'");
     ASSERT_EQ(code, 0) << text;
     const size_t count = std::distance(fs::directory_iterator(fs::path(SAURPARK_SOURCE_DIR) / "content/sprites"), {});
@@ -42,12 +43,12 @@ TEST(SpritesCommandTest, DrawsEverySpriteOfTheDemoOnOneSheet) {
     const int r = (middle >> 16) & 255, g = (middle >> 8) & 255, b = middle & 255;
     EXPECT_TRUE(r != g || g != b) << "a coloured sprite in the first cell";
     cairo_surface_destroy(sheet);
-    fs::remove_all(out);
 }
 
 TEST(SpritesCommandTest, ABrokenSpriteOrAnEmptyFolderFails) {
     if (!fs::exists(fs::path(SAURPARK_BINARY_DIR) / "saurpark")) GTEST_SKIP() << "saurpark is not built";
-    fs::path content = fs::temp_directory_path() / ("sprites-broken-" + std::to_string(getpid()));
+    const testsupport::TempFolder folder;
+    const fs::path& content = folder.Path();
     fs::create_directories(content / "sprites");
     auto [emptyCode, emptyText] = Sprites("--content '" + content.string() + "' --out '" + content.string() + "'");
     EXPECT_EQ(emptyCode, 1);
@@ -62,7 +63,6 @@ TEST(SpritesCommandTest, ABrokenSpriteOrAnEmptyFolderFails) {
 
     auto [usage, usageText] = Sprites("--content /no/such/folder");
     EXPECT_EQ(usage, 2) << usageText;
-    fs::remove_all(content);
 }
 
 }  // namespace

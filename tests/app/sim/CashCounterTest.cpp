@@ -12,6 +12,7 @@
 #include "engine/platform/Preferences.h"
 #include "engine/ui/Text.h"
 #include "game/ui/UIManager.h"
+#include "support/TestDataFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -26,14 +27,11 @@ void PrintTo(const Order& o, std::ostream* os) { *os << o.name; }
 class CashCounterTest : public ::testing::TestWithParam<Order> {
 protected:
     void SetUp() override {
-        root = fs::path(SAURPARK_BINARY_DIR) / "test-data" / "cash-counter" / GetParam().name;
-        fs::remove_all(root);
         fs::create_directories(root / "data");
         content = root / "content";
         fs::copy(fs::path(SAURPARK_SOURCE_DIR) / "content", content, fs::copy_options::recursive);
         if (GetParam().interfaceFirst) MoveInterfaceFirst(content / "scenes" / "Game.json");
     }
-    void TearDown() override { fs::remove_all(root); }
 
     // Moves the "GameUI" line of the scene's object list to the front.
     static void MoveInterfaceFirst(const fs::path& scene) {
@@ -51,7 +49,9 @@ protected:
         std::ofstream(scene, std::ios::trunc) << text;
     }
 
-    fs::path root, content;
+    const testsupport::TestDataFolder folder{"cash-counter"};
+    const fs::path root = folder.Path();
+    fs::path content;
 };
 
 TEST_P(CashCounterTest, ShowsTheStoredCashFromTheFirstFrameOfTheGameScene) {

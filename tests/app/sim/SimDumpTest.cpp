@@ -12,6 +12,7 @@
 
 #include "engine/platform/SqlitePreferenceStore.h"
 #include "support/RunCommand.h"
+#include "support/TestDataFolder.h"
 #include "support/JsonRead.h"
 
 namespace fs = std::filesystem;
@@ -33,12 +34,7 @@ class SimDumpTest : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!fs::exists(exe)) GTEST_SKIP() << "saurpark is not built";
-        data = fs::path(SAURPARK_BINARY_DIR) / "test-data" / "sim-dump" /
-               ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        fs::remove_all(data);
-        fs::create_directories(data);
     }
-    void TearDown() override { fs::remove_all(data); }
     std::string Sim(const std::string& args, int seconds = 2) const {
         return exe.string() + " sim --data-dir '" + data.string() + "' --seconds " + std::to_string(seconds) + " " + args;
     }
@@ -48,7 +44,8 @@ protected:
     }
 
     const fs::path exe = fs::path(SAURPARK_BINARY_DIR) / "saurpark";
-    fs::path data;
+    const testsupport::TestDataFolder folder{"sim-dump"};
+    const fs::path data = folder.Path();
 };
 
 TEST_F(SimDumpTest, EveryDumpReplacesTextThatIsNotUtf8) {

@@ -189,9 +189,8 @@ int RunSaurpark(const std::string& args) {
 }
 
 TEST(SimCommandLineTest, BadScriptOrArgumentsExitWithTwoAndRunNothing) {
-    fs::path dir = fs::path(SAURPARK_BINARY_DIR) / "test-data" / "sim-cli";
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    const testsupport::TestDataFolder folder("sim-cli");
+    const fs::path& dir = folder.Path();
     if (!fs::exists(fs::path(SAURPARK_BINARY_DIR) / "saurpark")) GTEST_SKIP() << "saurpark is not built";
     {
         std::ofstream bad(dir / "bad.jsonl");
@@ -211,9 +210,8 @@ TEST(SimCommandLineTest, BadScriptOrArgumentsExitWithTwoAndRunNothing) {
 TEST(SimCommandLineTest, NumbersOutOfRangeAreUsageErrorsNamingTheRange) {
     const fs::path exe = fs::path(SAURPARK_BINARY_DIR) / "saurpark";
     if (!fs::exists(exe)) GTEST_SKIP() << "saurpark is not built";
-    fs::path dir = fs::path(SAURPARK_BINARY_DIR) / "test-data" / "sim-cli-numbers";
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    const testsupport::TestDataFolder folder("sim-cli");
+    const fs::path& dir = folder.Path();
     std::ofstream(dir / "a-file") << "x";
     struct Case {
         std::string args;
@@ -241,7 +239,6 @@ TEST(SimCommandLineTest, NumbersOutOfRangeAreUsageErrorsNamingTheRange) {
         EXPECT_NE(out.find(c.message), std::string::npos) << out;
         EXPECT_LT(out.size(), 400u) << "a short message, not a range of 300 digits";
     }
-    fs::remove_all(dir);
 }
 
 // A line that fails while it runs names its line, like a line that fails to
@@ -249,9 +246,8 @@ TEST(SimCommandLineTest, NumbersOutOfRangeAreUsageErrorsNamingTheRange) {
 TEST(SimCommandLineTest, ALineThatFailsWhileRunningNamesItsLine) {
     const fs::path exe = fs::path(SAURPARK_BINARY_DIR) / "saurpark";
     if (!fs::exists(exe)) GTEST_SKIP() << "saurpark is not built";
-    fs::path dir = fs::path(SAURPARK_BINARY_DIR) / "test-data" / "sim-cli-runtime";
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    const testsupport::TestDataFolder folder("sim-cli");
+    const fs::path& dir = folder.Path();
     {
         std::ofstream script(dir / "clock.jsonl");
         script << "# jumps of about 317 years\n";
@@ -262,7 +258,6 @@ TEST(SimCommandLineTest, ALineThatFailsWhileRunningNamesItsLine) {
     EXPECT_EQ(code, 1) << out;
     // 2026 + 25 jumps of 317 years passes 9999 at the 26th jump, on line 27.
     EXPECT_NE(out.find("script line 27: the fake wall clock cannot pass year 9999"), std::string::npos) << out;
-    fs::remove_all(dir);
 }
 
 }  // namespace

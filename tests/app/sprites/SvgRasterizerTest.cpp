@@ -6,11 +6,13 @@
 #include <unistd.h>
 
 #include "app/sprites/SvgRasterizer.h"
+#include "support/TempFolder.h"
 
 namespace {
 
 TEST(SvgRasterizer, DrawsTheSvgPremultipliedAndNamesABadFile) {
-    auto file = std::filesystem::temp_directory_path() / ("raster-" + std::to_string(getpid()) + ".svg");
+    const testsupport::TempFolder folder;
+    const auto file = folder / "raster.svg";
     std::ofstream(file) << R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10" viewBox="0 0 10 10">)"
                            R"(<rect x="0" y="0" width="5" height="10" fill="#FF0000" fill-opacity="0.5"/></svg>)";
     app::sprites::Raster r = app::sprites::SvgRasterizer::Render(file, 20, 20);
@@ -30,7 +32,6 @@ TEST(SvgRasterizer, DrawsTheSvgPremultipliedAndNamesABadFile) {
         EXPECT_NE(std::string(e.what()).find(file.string()), std::string::npos) << e.what();
     }
     EXPECT_THROW(app::sprites::SvgRasterizer::Render(file, 0, 20), std::runtime_error);
-    std::filesystem::remove(file);
 }
 
 }  // namespace

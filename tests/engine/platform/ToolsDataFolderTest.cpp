@@ -25,15 +25,18 @@
 #include "engine/platform/TimeZoneGuard.h"
 #include "engine/platform/WallClock.h"
 #include "support/JsonRead.h"
+#include "support/TestDataFolder.h"
 
 namespace {
 
 using testsupport::At;
 
 // ctest runs each test in a process of its own, several at once: each process
-// writes its own copy of the folder.
-const std::filesystem::path SampleFolder =
-    std::filesystem::path(SAURPARK_BINARY_DIR) / "test-data" / ("platform-" + std::to_string(getpid()));
+// writes its own copy of the folder, made before the suite's first test and
+// removed after its last.
+const std::string SampleArea = "platform-" + std::to_string(getpid());
+std::unique_ptr<testsupport::TestDataFolder> sample;
+const std::filesystem::path SampleFolder = std::filesystem::path(SAURPARK_BINARY_DIR) / "test-data" / SampleArea;
 
 std::filesystem::path SaurparkBinary() {
     for (const char* rel : {"app/saurpark", "saurpark"}) {
@@ -49,7 +52,7 @@ class ToolsDataFolderTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         testing_platform::TimeZoneGuard zone("UTC0");
-        std::filesystem::remove_all(SampleFolder);
+        sample = std::make_unique<testsupport::TestDataFolder>(SampleArea);
         engine::DataFolder::Set(SampleFolder);
         auto clock = engine::WallClock::UseFake(engine::DateTime::ParseIso8601("2026-12-23T00:00:00Z"));
 
@@ -81,6 +84,7 @@ protected:
         engine::WallClock::UseReal();
         engine::DataFolder::Set({});
     }
+    static void TearDownTestSuite() { sample.reset(); }
 };
 
 TEST_F(ToolsDataFolderTest, FolderHoldsWhatTheGameWrote) {
@@ -128,7 +132,8 @@ TEST_F(ToolsDataFolderTest, PrefsDumpSaysWhatIsWrongWithWhichPath) {
     auto bin = SaurparkBinary();
     if (bin.empty()) GTEST_SKIP() << "saurpark not built";
     namespace fs = std::filesystem;
-    const fs::path root = SampleFolder.parent_path() / ("platform-odd-" + std::to_string(getpid()));
+    const testsupport::TestDataFolder odd("platform-odd");
+    const fs::path& root = odd.Path();
     const std::string prefs = engine::Preferences::FileName;
     struct Case {
         const char* name;
@@ -172,15 +177,13 @@ TEST_F(ToolsDataFolderTest, PrefsDumpSaysWhatIsWrongWithWhichPath) {
         EXPECT_NE(out.find(c.reason), std::string::npos) << out;
         EXPECT_EQ(out.find("nothing stored yet"), std::string::npos) << out;
     }
-    fs::remove_all(root);
 }
 
 TEST_F(ToolsDataFolderTest, ToolsReportABrokenFolder) {
     auto bin = SaurparkBinary();
     if (bin.empty()) GTEST_SKIP() << "saurpark not built";
-    auto broken = SampleFolder.parent_path() / "platform-broken";
-    std::filesystem::remove_all(broken);
-    std::filesystem::create_directories(broken);
+    const testsupport::TestDataFolder folder("platform-broken");
+    const std::filesystem::path& broken = folder.Path();
     auto [emptyCode, emptyOut] = RunCommand(bin.string() + " prefs dump --data-dir '" + broken.string() + "' 2>/dev/null");
     EXPECT_EQ(emptyCode, 0);
     EXPECT_EQ(emptyOut, "{}\n");

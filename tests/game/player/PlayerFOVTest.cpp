@@ -16,6 +16,7 @@
 
 #include "game/player/UpgradeEvents.h"
 #include "tests/game/player/CharmScene.h"
+#include "support/TempFolder.h"
 
 namespace game::test {
 namespace {
@@ -173,8 +174,8 @@ TEST_F(PlayerFOVTest, ADinosaurOnTheKeepersOwnSpotHasNoDirectionAndIsSkipped) {
 // A cone of no rays is refused where the content authors it.
 TEST(PlayerFOVContentTest, AMeshResolutionGivingNoRayIsAContentError) {
     namespace fs = std::filesystem;
-    fs::path root = fs::temp_directory_path() / ("saurpark-fov-content-" + std::to_string(::getpid()));
-    fs::remove_all(root);
+    const testsupport::TempFolder folder;
+    const fs::path& root = folder.Path();
     fs::create_directories(root / "templates");
     std::ofstream(root / "templates/Keeper.json")
         << R"({"name": "Keeper", "components": [{"type": "PlayerFOV", "viewAngle": 60, "meshResolution": 0.005}]})";
@@ -189,7 +190,6 @@ TEST(PlayerFOVContentTest, AMeshResolutionGivingNoRayIsAContentError) {
         EXPECT_NE(what.find("templates/Keeper.json"), std::string::npos) << what;
         EXPECT_NE(what.find("meshResolution"), std::string::npos) << what;
     }
-    fs::remove_all(root);
 }
 
 }  // namespace
