@@ -6,9 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <filesystem>
-#include <fstream>
+#include <set>
+#include <string>
 
+#include "support/HousedSpecies.h"
 #include "support/SimRun.h"
 
 using nlohmann::json;
@@ -94,27 +95,9 @@ TEST_F(CharmSimTest, AStegosaurusIsTamedAfterFiveHitsAndFollowsWhileTriceratopsG
     EXPECT_EQ(At(walked, "team/count"), 1);
 }
 
-// A copy of the demo park whose first park counts the run's wild
-// Velociraptors and Compsognathus as housed (an enclosure for each already
-// bought), so that a team can be filled within seconds of the start.
-class HousedRaptors {
-public:
-    explicit HousedRaptors(const std::filesystem::path& dir) : dir_(dir / "content") {
-        std::filesystem::remove_all(dir_);
-        std::filesystem::copy(std::filesystem::path(SAURPARK_SOURCE_DIR) / "content", dir_,
-                              std::filesystem::copy_options::recursive);
-        std::ofstream(dir_ / "data/park/Level0Enclosures.json", std::ios::trunc)
-            << R"({"type": "EnclosurePurchaseDataSO", "enclosurePurchaseDatas": [
-                 {"type": "Stegosaurus", "isPurchased": false}, {"type": "Triceratops", "isPurchased": false},
-                 {"type": "TRex", "isPurchased": false}, {"type": "Velociraptor", "isPurchased": true},
-                 {"type": "Compsognathus", "isPurchased": true}]})";
-    }
-    ~HousedRaptors() { std::filesystem::remove_all(dir_); }
-    const std::filesystem::path& dir() const { return dir_; }
-
-private:
-    std::filesystem::path dir_;
-};
+// The wild Velociraptors and Compsognathus counted as housed, so that a team
+// can be filled within seconds of the start.
+const std::set<std::string> kRaptors = {"Velociraptor", "Compsognathus"};
 
 const std::string kFillTheTeam =
     "{\"at\": 4.5, \"do\": \"tap\", \"target\": \"GameUI/StartPress\"}\n"
@@ -125,7 +108,7 @@ const std::string kFillTheTeam =
 // The interface shows the team's count and, once three follow, its full badge
 // (the badge is wired to the team from the game scene).
 TEST_F(CharmSimTest, TheTeamCounterAndItsFullBadgeFollowTheTeam) {
-    HousedRaptors park(sim.Data());
+    testsupport::HousedSpecies park(sim.Data(), kRaptors);
     app::SimOptions o = Options(9.0);
     o.host.contentDir = park.dir();
     const std::string script = kFillTheTeam + sim.Dump(5.5, "none.json") + sim.Dump(6.9, "two.json");
@@ -148,7 +131,7 @@ TEST_F(CharmSimTest, TheTeamCounterAndItsFullBadgeFollowTheTeam) {
 // stays in its pen, a species without a pen is not tamed, a full team takes
 // no one more).
 TEST_F(CharmSimTest, ACharmTheKeeperWouldNotGiveIsRefusedWithTheReason) {
-    HousedRaptors park(sim.Data());
+    testsupport::HousedSpecies park(sim.Data(), kRaptors);
     const std::string intoPen = sim.Script("tests/game/player/sim/charm_into_pen.jsonl");
     struct Case {
         const char* name;
