@@ -1,21 +1,76 @@
 // `saurpark play`: the desktop game in a window.
+#include <cerrno>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
+#include <vector>
 
 #include "app/CommandRegistry.h"
 #include "app/NumberOptions.h"
 #include "app/desktop/PlayLoop.h"
+#include "app/sim/ScriptRunner.h"
+#include "app/sim/SimScript.h"
 
 namespace app::desktop {
 namespace {
 
 struct PlayArgs {
     PlayOptions options;
-    std::string content, dataDir, screenshot;
+    std::string content, dataDir, screenshot, script, clock;
+    std::vector<std::string> screenshotsAt;
     bool noVsync = false, noSound = false;
 };
 
+// "T:FILE": the picture of the frame drawn at T seconds of play.
+bool ParseScreenshotAt(const std::string& text, ScreenshotAt& out) {
+    const auto colon = text.find(':');
+    if (colon == std::string::npos || colon == 0 || colon + 1 == text.size()) return false;
+    const std::string number = text.substr(0, colon);
+    char* end = nullptr;
+    errno = 0;
+    out.at = std::strtod(number.c_str(), &end);
+    out.file = text.substr(colon + 1);
+    return end && *end == '\0' && errno != ERANGE && std::isfinite(out.at) && out.at >= 0.0 && out.at <= kMaxRunSeconds;
+}
+
+CLI::Validator ScreenshotAtText() {
+    return CLI::Validator(
+        [](std::string& text) -> std::string {
+            ScreenshotAt parsed;
+            if (!ParseScreenshotAt(text, parsed))
+                return "\"" + text + "\" is not T:FILE with T a number of seconds 0.." + std::to_string(int(kMaxRunSeconds));
+            return "";
+        },
+        "T:FILE");
+}
+
 int RunPlay(PlayArgs& a) {
+    if (!a.script.empty() || !a.screenshotsAt.empty()) {
+        // A scripted run or a run taking pictures at given times repeats: fixed
+        // steps, the fixed seed and a wall clock that follows game time.
+        a.options.fixedStep = true;
+        if (std::string error = ScriptRunner::RepeatableStart(a.options.host, a.clock); !error.empty()) {
+            std::fprintf(stderr, "saurpark play: --clock %s: %s\n", a.clock.c_str(), error.c_str());
+            return 2;
+        }
+    } else if (!a.clock.empty()) {
+        std::fprintf(stderr, "saurpark play: --clock needs --script or --screenshot-at\n");
+        return 2;
+    }
+    for (const auto& text : a.screenshotsAt) {
+        ScreenshotAt at;
+        ParseScreenshotAt(text, at);  // checked as the option was read
+        a.options.screenshotsAt.push_back(at);
+    }
+    if (!a.script.empty()) {
+        try {
+            a.options.script = SimScript::Load(a.script);
+        } catch (const SimScriptError& e) {
+            std::fprintf(stderr, "saurpark play: %s\n", e.what());
+            return 2;
+        }
+    }
     a.options.host.contentDir = a.content;
     a.options.host.dataDir = a.dataDir;
     a.options.screenshot = a.screenshot;
@@ -54,6 +109,16 @@ CommandRegistrar reg({"play", "Play the game in a window",
                                               ->check(FiniteNumber(0.0, kMaxRunSeconds));
                           sub.add_option("--screenshot", a->screenshot, "Write a PNG of the last frame here (needs --seconds)")
                               ->needs(seconds);
+                          sub.add_option("--script", a->script,
+                                         "Play these script lines (as saurpark sim reads them) on fixed steps")
+                              ->check(CLI::ExistingFile);
+                          sub.add_option("--screenshot-at", a->screenshotsAt,
+                                         "T:FILE: write a PNG of the frame drawn at T seconds (repeatable)")
+                              ->check(ScreenshotAtText())
+                              ->expected(1)
+                              ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+                          sub.add_option("--clock", a->clock,
+                                         "Wall clock start of a scripted run, ISO 8601 (default 2026-01-01T12:00:00Z)");
                           return [a] { return RunPlay(*a); };
                       }});
 

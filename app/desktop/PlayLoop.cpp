@@ -1,7 +1,7 @@
 #include "app/desktop/PlayLoop.h"
 
+#include <algorithm>
 #include <cstdio>
-
 #include <string>
 
 #include <SDL2/SDL.h>
@@ -10,6 +10,8 @@
 #include "app/desktop/Screenshot.h"
 #include "app/desktop/SdlRumbleHaptics.h"
 #include "app/desktop/WorldRenderer.h"
+#include "app/sim/ScriptRunner.h"
+#include "app/sim/SimDriver.h"
 #include "app/sprites/SvgRasterizer.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/sdl/SdlMixerAudioBackend.h"
@@ -50,9 +52,19 @@ PlayLoop::PlayLoop(PlayOptions options) : options_(std::move(options)) {
     font_ = std::make_unique<FontAtlas>(FontAtlas::kDefaultFont);
     renderer_ = std::make_unique<WorldRenderer>(*font_, host_->world().GetSystem<engine::SpriteCatalog>());
     SetWindowIcon();
+
+    std::stable_sort(options_.screenshotsAt.begin(), options_.screenshotsAt.end(),
+                     [](const ScreenshotAt& a, const ScreenshotAt& b) { return a.at < b.at; });
+    if (!options_.script.empty()) {
+        script_ = std::make_unique<ScriptRunner>(*host_, std::move(options_.script), [this] { return played_; });
+        script_->SetAppEvents([this](const std::string& event) { OnScriptAppEvent(event); });
+        // The window plays through the sound device: a dump has no record of sounds or pulses.
+        script_->SetState([this] { return SimDriver::StateOf(*host_); });
+    }
 }
 
 PlayLoop::~PlayLoop() {
+    script_.reset();
     // The host first: quitting may still play sounds or pulse the pad.
     host_.reset();
     if (engine::Haptics::Backend() == rumble_) engine::Haptics::SetBackend(nullptr);
@@ -98,6 +110,25 @@ void PlayLoop::SetPaused(bool paused) {
         host_->Pause();
     else
         host_->Resume();
+}
+
+// On the desktop the game is paused the way the player pauses it: the
+// shaded screen, no game time passing, until it is resumed.
+void PlayLoop::OnScriptAppEvent(const std::string& event) {
+    if (event == "pause") SetPaused(true);
+    else if (event == "resume") SetPaused(false);
+    else if (event == "focus-lost") host_->FocusLost();
+    else if (event == "focus-gained") host_->FocusGained();
+    else if (event == "quit") quit_ = true;
+}
+
+void PlayLoop::TakeScreenshotsDue(glm::ivec2 size) {
+    while (nextScreenshot_ < options_.screenshotsAt.size() &&
+           options_.screenshotsAt[nextScreenshot_].at <= played_ + 1e-9) {
+        const auto& file = options_.screenshotsAt[nextScreenshot_++].file;
+        Screenshot::WritePng(Screenshot::Capture(size.x, size.y), file);
+        engine::Log::Info("play: wrote " + file.string());
+    }
 }
 
 void PlayLoop::Handle(const InputAction& a) {
@@ -180,8 +211,7 @@ void PlayLoop::DrawFrame() {
 int PlayLoop::Run() {
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     Uint64 last = SDL_GetPerformanceCounter();
-    double played = 0.0;
-    float dt = 0.0f;
+    float dt = options_.fixedStep ? kFixedStep : 0.0f;
     while (!quit_) {
         input_.SetScreen(window_->WindowSize(), window_->DrawableSize());
         SDL_Event event;
@@ -191,11 +221,21 @@ int PlayLoop::Run() {
         }
         while (SDL_PollEvent(&event))
             for (const auto& a : input_.Translate(event)) Handle(a);
+        if (script_) {
+            try {
+                script_->RunDue();
+            } catch (const SimFailure& e) {
+                std::fprintf(stderr, "saurpark play: %s\n", e.what());
+                host_->Quit();
+                return 1;
+            }
+        }
         if (quit_) break;
 
         glm::ivec2 size = window_->DrawableSize();
         engine::Screen::SetSize(size.x, size.y);
         if (!paused_ && !minimised_) {
+            if (script_) script_->StepWalk();
             SteerWithKeys();
             host_->Step(dt);
             engine::Keyboard::EndFrame();  // a press is seen in one frame only
@@ -211,16 +251,17 @@ int PlayLoop::Run() {
 
         Uint64 now = SDL_GetPerformanceCounter();
         double elapsed = static_cast<double>(now - last) / frequency;
-        if (!window_->vsync() && elapsed < kFrameFloorSeconds) {
+        if (!options_.fixedStep && !window_->vsync() && elapsed < kFrameFloorSeconds) {
             SDL_Delay(static_cast<Uint32>((kFrameFloorSeconds - elapsed) * 1000.0));
             now = SDL_GetPerformanceCounter();
             elapsed = static_cast<double>(now - last) / frequency;
         }
         last = now;
-        dt = static_cast<float>(elapsed);
-        played += elapsed;
+        if (!options_.fixedStep) dt = static_cast<float>(elapsed);
+        played_ += dt;
+        TakeScreenshotsDue(size);
 
-        if (options_.seconds > 0.0 && played >= options_.seconds) {
+        if (options_.seconds > 0.0 && played_ >= options_.seconds - 1e-9) {
             if (!options_.screenshot.empty()) {
                 Screenshot::WritePng(Screenshot::Capture(size.x, size.y), options_.screenshot);
                 engine::Log::Info("play: wrote " + options_.screenshot.string());
@@ -230,8 +271,8 @@ int PlayLoop::Run() {
         }
         window_->Present();
     }
-    if (played > 0.0)
-        engine::Log::Info("play: " + std::to_string(frames_) + " frames in " + std::to_string(played) + " s");
+    if (played_ > 0.0)
+        engine::Log::Info("play: " + std::to_string(frames_) + " frames in " + std::to_string(played_) + " s");
     // Closing the window quits the game, so it saves.
     host_->Quit();
     return 0;

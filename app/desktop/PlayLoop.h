@@ -6,11 +6,17 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/GameHost.h"
 #include "app/StickSteering.h"
 #include "app/desktop/InputTranslator.h"
 #include "app/desktop/SdlWindow.h"
+#include "app/sim/SimScript.h"
+
+namespace app {
+class ScriptRunner;
+}
 
 namespace app::desktop {
 
@@ -18,12 +24,24 @@ class WorldRenderer;
 class FontAtlas;
 class SdlRumbleHaptics;
 
+struct ScreenshotAt {
+    double at = 0.0;  // seconds of play
+    std::filesystem::path file;
+};
+
 struct PlayOptions {
     WindowOptions window;
     HostOptions host;
     std::filesystem::path screenshot;  // set: written after `seconds`, then the game quits
     double seconds = 0.0;              // > 0: quit after this many seconds of play
     bool sound = true;
+    // Scripted play: the sim's script lines, run at their times, and pictures
+    // of the frames drawn at given times.
+    std::vector<SimCommand> script;
+    std::vector<ScreenshotAt> screenshotsAt;
+    // Every frame steps the game by the same time, as fast as the window
+    // draws, so a scripted run plays the same each time.
+    bool fixedStep = false;
 };
 
 class PlayLoop {
@@ -40,6 +58,9 @@ public:
     // Runs until the window closes or the time is up; returns the exit code.
     int Run();
 
+    // Each frame's step when the time is fixed.
+    static constexpr float kFixedStep = 1.0f / 60.0f;
+
     bool paused() const { return paused_; }
     uint64_t frames() const { return frames_; }
 
@@ -51,6 +72,9 @@ private:
     void OpenController(int deviceIndex);
     void SteerWithKeys();
     void CloseController(int instanceId);
+    void OnScriptAppEvent(const std::string& event);
+    // Writes the pictures due by now of the frame just drawn.
+    void TakeScreenshotsDue(glm::ivec2 size);
 
     PlayOptions options_;
     std::unique_ptr<SdlWindow> window_;
@@ -58,6 +82,9 @@ private:
     std::unique_ptr<FontAtlas> font_;
     std::unique_ptr<WorldRenderer> renderer_;
     std::shared_ptr<SdlRumbleHaptics> rumble_;
+    std::unique_ptr<ScriptRunner> script_;
+    size_t nextScreenshot_ = 0;  // screenshotsAt is sorted by time
+    double played_ = 0.0;        // seconds of play, paused or not: the script's clock
     InputTranslator input_;
     StickSteering stick_;  // steers the on-screen joystick as a finger would
     bool keysSteering_ = false;

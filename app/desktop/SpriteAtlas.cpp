@@ -12,6 +12,9 @@ namespace {
 // Transparent pixels around each raster so filtering never reaches a neighbour.
 constexpr int kPadding = 2;
 constexpr int kSmallest = 8;
+// Starting afresh again within this many frames means one screen's sprites
+// do not fit: about a second at 60 frames a second.
+constexpr uint64_t kSettleFrames = 60;
 
 }  // namespace
 
@@ -21,8 +24,10 @@ SpriteAtlas::SpriteAtlas(const engine::SpriteCatalog& catalog, int pageSize, int
         rasterize_ = [](const engine::SpriteInfo& info, int w, int h) { return sprites::SvgRasterizer::Render(info.file, w, h); };
 }
 
+int SpriteAtlas::LargestStep() const { return std::max(kSmallest, pageSize_ / 2 - 2 * kPadding); }
+
 int SpriteAtlas::Step(float pixels) const {
-    const int largest = pageSize_ - 2 * kPadding;
+    const int largest = LargestStep();
     if (!(pixels > kSmallest)) return kSmallest;
     if (pixels >= static_cast<float>(largest)) return largest;
     // Half-octave steps: 8, 12, 16, 23, 32, 46, 64, 91, 128 ...
@@ -32,8 +37,16 @@ int SpriteAtlas::Step(float pixels) const {
 }
 
 void SpriteAtlas::BeginFrame() {
+    ++frame_;
     if (!full_) return;
     full_ = false;
+    if (freshOnce_ && frame_ - lastFresh_ <= kSettleFrames && maxPages_ < kMostPages) {
+        maxPages_ = std::min(kMostPages, std::max(maxPages_ + 1, static_cast<int>(pages_.size())));
+        engine::Log::Info("sprites: the screen's sprites need more atlas pages; keeping " + std::to_string(maxPages_));
+        return;
+    }
+    freshOnce_ = true;
+    lastFresh_ = frame_;
     regions_.clear();
     rasters_ = 0;
     pages_.clear();

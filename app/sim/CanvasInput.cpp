@@ -39,8 +39,11 @@ public:
         auto* rect = obj->GetComponent<engine::RectTransform>();
         auto* events = engine::EventSystem::current();
         if (!rect || !events) throw SimFailure("tap \"" + target + "\": it is not a UI element on a canvas");
+        // What the finger would land on, named when it is something else.
+        engine::GameObject* top = events->RaycastTop(rect->ScreenCenter());
         if (!events->Tap(*rect, 0))
-            throw SimFailure("tap \"" + target + "\": something else covers it on screen");
+            throw SimFailure("tap \"" + target + "\": something else covers it on screen" +
+                             (top ? " (" + top->Path() + ")" : std::string(" (nothing takes the touch there)")));
         return true;
     }
 

@@ -21,20 +21,12 @@ int RunSimCommand(const SimArgs& a) {
     o.host.contentDir = a.content;
     o.host.dataDir = a.dataDir;
     o.host.seed = a.seed;
-    if (!a.clock.empty()) {
-        std::string error;
-        auto start = engine::DateTime::TryParseIso8601(a.clock, &error);
-        if (!start) {
-            std::fprintf(stderr, "saurpark sim: --clock %s: %s\n", a.clock.c_str(), error.c_str());
-            return 2;
-        }
-        o.host.clockStart = *start;
-    } else {
-        // The headless run is reproducible by default: the wall clock starts at a
-        // fixed moment and follows game time.
-        o.host.clockStart = engine::DateTime::FromCivil(2026, 1, 1, 12, 0, 0, engine::DateTimeKind::Utc);
+    // The headless run is reproducible by default: the wall clock starts at a
+    // fixed moment and follows game time.
+    if (std::string error = ScriptRunner::RepeatableStart(o.host, a.clock); !error.empty()) {
+        std::fprintf(stderr, "saurpark sim: --clock %s: %s\n", a.clock.c_str(), error.c_str());
+        return 2;
     }
-    if (o.host.seed == 0) o.host.seed = 1;
     o.seconds = a.seconds;
     o.fps = a.fps;
     o.script = a.script;

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/GameHost.h"
+#include "app/sim/ScriptRunner.h"
 #include "app/sim/SimRecorder.h"
 #include "app/sim/SimScript.h"
 
@@ -57,36 +58,14 @@ public:
     nlohmann::json State();
     static nlohmann::json StateOf(GameHost& host);
 
-    void SetInput(std::unique_ptr<SimInput> input) { input_ = std::move(input); }
+    void SetInput(std::unique_ptr<SimInput> input) { runner_->SetInput(std::move(input)); }
 
 private:
-    void Execute(const SimCommand& c);
-    void StepWalk();
-    // Where the keeper steers for: along the navigation mesh where there is
-    // one between it and the target, else straight at the target.
-    glm::vec3 WalkAim(const glm::vec3& from, const glm::vec3& to);
-    // Writes the state beside the file and renames it into place; a failure is
-    // a SimFailure starting with `what` (the option or the script line).
-    void WriteJson(const std::filesystem::path& file, const nlohmann::json& j, const std::string& what);
-
     SimOptions options_;
-    std::vector<SimCommand> script_;
-    size_t next_ = 0;
     // Before the host: it hears the host's first lines and outlives its last.
     std::unique_ptr<SimRecorder> recorder_;
     std::unique_ptr<GameHost> host_;
-    std::unique_ptr<SimInput> input_;
-    struct Walk {
-        bool active = false;
-        std::string object;
-        double within = 1.5;
-        double startedAt = 0.0;
-        int line = 0;
-        engine::Ref<engine::GameObject> keeper;  // found once per walk
-        std::vector<glm::vec3> corners;           // the path along the mesh, if there is one
-        size_t corner = 0;                        // the corner steered for
-        double plannedAt = -1.0;
-    } walk_;
+    std::unique_ptr<ScriptRunner> runner_;
 };
 
 std::unique_ptr<SimInput> MakeCanvasInput();

@@ -6,6 +6,7 @@
 #include "engine/scene/Transform.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/FloatingJoystick.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 
@@ -89,6 +90,21 @@ std::vector<RaycastResult> EventSystem::RaycastAll(glm::vec2 screen) {
         std::vector<RaycastResult> hits;
         CollectHits(c->gameObject(), *c, screen, hits);
         all.insert(all.end(), hits.rbegin(), hits.rend());  // drawn last is on top
+    }
+    // The floating joystick's area covers the screen so a touch anywhere can
+    // steer, but it lies beneath the panels in the world: a world-space
+    // element that answers the pointer under the same touch (a panel's button)
+    // takes it first. Elements that answer nothing (labels) still let the
+    // touch through to the stick.
+    auto stick = std::find_if(all.begin(), all.end(),
+                              [](const RaycastResult& r) { return r.gameObject->GetComponent<FloatingJoystick>(); });
+    if (stick != all.end()) {
+        auto answers = std::find_if(stick + 1, all.end(), [](const RaycastResult& r) {
+            return r.canvas->renderMode == RenderMode::WorldSpace &&
+                   (FindHandler<IPointerDownHandler>(r.gameObject) || FindHandler<IPointerClickHandler>(r.gameObject) ||
+                    FindHandler<IDragHandler>(r.gameObject));
+        });
+        if (answers != all.end()) std::rotate(stick, answers, answers + 1);
     }
     return all;
 }

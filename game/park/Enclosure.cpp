@@ -370,6 +370,8 @@ int Enclosure::OccupiedCount() const {
 
 bool Enclosure::IsThereRoomForMoney(int amount) const { return OccupiedCount() + reserved_ + amount <= maxCount; }
 
+int Enclosure::RoomForMoney() const { return std::max(0, maxCount - OccupiedCount() - reserved_); }
+
 bool Enclosure::ReserveRoomForMoney(int amount) {
     if (amount < 0 || !IsThereRoomForMoney(amount)) return false;
     reserved_ += amount;

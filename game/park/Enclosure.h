@@ -129,6 +129,8 @@ public:
     // Whether the pile has room for `amount` more coins, counting places
     // already promised to coins on their way.
     bool IsThereRoomForMoney(int amount) const;
+    // How many more coins the pile can take, places promised counted.
+    int RoomForMoney() const;
     // Promises `amount` places to coins about to be thrown; false (nothing
     // promised) when the pile has no room for all of them.
     bool ReserveRoomForMoney(int amount);

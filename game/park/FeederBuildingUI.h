@@ -30,7 +30,7 @@ public:
     void UpdateUI(const FoodCapacityUpgrades& track, int level);
 
     // Hides the panel (bound to its close control).
-    void CloseUI() { PopDown(); }
+    void CloseUI() { Hide(); }
 
     std::string TypeName() const override { return "FeederBuildingUI"; }
 

@@ -96,24 +96,36 @@ void FeederBuildingUpgrades::UpdateUI() {
     ui->UpdateUI(foodCapacityUpgrades, foodCapacityLevel);
 }
 
+void FeederBuildingUpgrades::HideAllButHiring() {
+    for (auto* b : {workerCapacityButton.Get(), workerCapacityRVButton.Get(), workerSpeedButton.Get(),
+                    workerSpeedRVButton.Get(), foodProductionButton.Get(), foodProductionRVButton.Get(),
+                    foodCapacityButton.Get(), foodCapacityRVButton.Get()})
+        if (b) b->gameObject().SetActive(false);
+}
+
 void FeederBuildingUpgrades::OpenUI() {
-    FeederBuildingUI* ui = feederBuildingUI.Get();
-    if (!ui) return;
-    UpdateUI();
-    if (!HiringDone()) {
-        for (auto* b : {workerCapacityButton.Get(), workerCapacityRVButton.Get(), workerSpeedButton.Get(),
-                        workerSpeedRVButton.Get(), foodProductionButton.Get(), foodProductionRVButton.Get(),
-                        foodCapacityButton.Get(), foodCapacityRVButton.Get()})
-            if (b) b->gameObject().SetActive(false);
+    if (!feederBuildingUI) return;
+    TrackShop::OpenUI();
+    hiringOnly_ = !HiringDone();
+    if (hiringOnly_) {
+        HideAllButHiring();
         workerHireTutorialAction.Invoke();
     }
-    ui->OpenUI(PanelOpenDelay);
 }
 
 // Only a hire paid with cash opens the other rows of this park level.
+// Any bought level shows every row again until the panel next opens.
 void FeederBuildingUpgrades::LevelBought(int track, bool withCash) {
+    hiringOnly_ = false;
     if (track == Hire && withCash && !HiringDone())
         engine::Preferences::SetInt(PreferenceKeys::FeederUpgradeOpen(PlayerData::CurrentLevel()), 1);
+}
+
+// Cash coming in or going out changes which button a row shows, not which
+// rows the panel offers.
+void FeederBuildingUpgrades::RefreshForCash() {
+    UpdateUI();
+    if (hiringOnly_) HideAllButHiring();
 }
 
 // Workers first, so the worker upgrades reach them.

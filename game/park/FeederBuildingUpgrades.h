@@ -124,9 +124,13 @@ protected:
     const char* RewardPlacement() const override { return Placement; }
     void LevelBought(int track, bool withCash) override;
     std::span<const int> ReplayOrder() const override;
+    void RefreshForCash() override;
 
 private:
     void Forget();
+    void HideAllButHiring();
+
+    bool hiringOnly_ = false;  // the open panel offers the hiring row alone
 
     static inline FeederBuildingUpgrades* instance_ = nullptr;
 };

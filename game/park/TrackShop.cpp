@@ -30,7 +30,21 @@ void TrackShop::OpenUI() {
     TrackShopUI* ui = Panel();
     if (!ui) return;
     UpdateUI();
+    shownCash_ = PlayerData::Cash();
     ui->OpenUI(PanelOpenDelay);
+}
+
+void TrackShop::CloseUI() {
+    if (TrackShopUI* ui = Panel()) ui->Hide();
+}
+
+void TrackShop::Update() {
+    TrackShopUI* ui = Panel();
+    if (!ui || !ui->Open()) return;
+    const int cash = PlayerData::Cash();
+    if (cash == shownCash_) return;
+    shownCash_ = cash;
+    RefreshForCash();
 }
 
 void TrackShop::WakePanel(engine::Component& panel) {
@@ -100,6 +114,7 @@ void TrackShop::Apply(int track, bool withCash) {
     LevelBought(track, withCash);
     Vibration::VibratePeek();
     UpdateUI();
+    shownCash_ = PlayerData::Cash();
     shouldInstantiateParticle = true;
 }
 

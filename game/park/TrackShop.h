@@ -60,8 +60,11 @@ public:
     virtual void UpdateUI() = 0;
     bool IsPanelOpen() const override;
     void OpenUI() override;
+    void CloseUI() override;
 
     void Start() override;
+    // An open panel follows the cash: a row shows the button the cash allows now.
+    void Update() override;
 
 protected:
     // The parts of a track; an index past the last gives the last track.
@@ -81,6 +84,8 @@ protected:
     virtual void LevelBought(int /*track*/, bool /*withCash*/) {}
     // The tracks in the order their saved levels are replayed; empty: 0, 1, ...
     virtual std::span<const int> ReplayOrder() const { return {}; }
+    // The open panel's rows again, after the cash changed.
+    virtual void RefreshForCash() { UpdateUI(); }
 
     // The cash and the video purchases of one track, bound to its buttons.
     void BuyWithCash(int track);
@@ -127,6 +132,7 @@ private:
     engine::Routine CoolDown(engine::Ref<engine::Button> button);
 
     bool captured_ = false;
+    int shownCash_ = 0;  // the cash the open panel's rows were drawn for
 };
 
 }  // namespace game

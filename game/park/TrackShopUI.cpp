@@ -48,20 +48,29 @@ void TrackShopUI::ShowRow(int track, const UpgradeTrack& info, int level, engine
 
 // The routine runs on the shop: the panel's own object may be hidden.
 void TrackShopUI::OpenUI(float delay) {
+    const int request = ++openRequest_;
     if (TrackShop* shop = Shop())
-        shop->StartRoutine(OpenAfter(delay));
+        shop->StartRoutine(OpenAfter(delay, request));
     else
-        StartRoutine(OpenAfter(delay));
+        StartRoutine(OpenAfter(delay, request));
 }
 
-engine::Routine TrackShopUI::OpenAfter(float delay) {
+engine::Routine TrackShopUI::OpenAfter(float delay, int request) {
     engine::Ref<TrackShopUI> self(this);
     co_await engine::Wait(delay);
-    if (!self) co_return;
+    // Hidden meanwhile (the keeper stepped off the ring), or asked again.
+    if (!self || request != openRequest_) co_return;
     if (engine::Transform* parent = transform().parent()) parent->gameObject().SetActive(true);
     gameObject().SetActive(true);
     if (WorldLabel* label = Label()) label->PopUp();
 }
+
+void TrackShopUI::Hide() {
+    ++openRequest_;
+    if (gameObject().activeInHierarchy()) PopDown();
+}
+
+bool TrackShopUI::Open() const { return gameObject().activeInHierarchy() && Showing(); }
 
 void TrackShopUI::PopDown() {
     if (WorldLabel* label = Label())

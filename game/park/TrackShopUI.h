@@ -26,6 +26,10 @@ public:
 
     // Opens the panel `delay` seconds from now with its label's pop.
     void OpenUI(float delay);
+    // Pops the panel down, and an opening still waiting for its delay never comes.
+    void Hide();
+    // The panel is up (or popping up) and its rows are what the keeper sees.
+    bool Open() const;
     // The refused purchase's flush on a cash button.
     void CantBuyAnimation(engine::Button& button);
     // The label has popped up and not been asked down since.
@@ -47,9 +51,10 @@ protected:
     WorldLabel* Label();
 
 private:
-    engine::Routine OpenAfter(float delay);
+    engine::Routine OpenAfter(float delay, int request);
 
     engine::Ref<WorldLabel> label_;
+    int openRequest_ = 0;  // counts openings asked for and hidings, so a late opening sees it was undone
 };
 
 }  // namespace game

@@ -9,6 +9,7 @@
 #include "engine/nav/NavMesh.h"
 #include "engine/platform/Preferences.h"
 #include "engine/scene/World.h"
+#include "game/core/BusSystem.h"
 #include "game/core/Constants.h"
 #include "game/core/ExtensionMethods.h"
 #include "game/park/Enclosure.h"
@@ -31,6 +32,12 @@ const char* VisitorStateName(VisitorState state) {
 
 namespace {
 bool TutorialRunning() { return engine::Preferences::GetInt(Constants::IsFirstVisitorLeaved, 0) == 0; }
+
+// The part of a payment that does not lie on a pile goes straight to the cash.
+void PayIntoCash(int amount) {
+    if (amount <= 0) return;
+    if (auto* bus = BusSystem::Bus()) bus->CallAddCash(amount);
+}
 }  // namespace
 
 Visitor::Visitor(const Visitor& other)
@@ -212,15 +219,26 @@ engine::Routine Visitor::Watch() {
         watching_ = false;
         co_return;
     }
-    const int coins = e->CashReward() / CoinValue;
-    if (coins > 0 && e->ReserveRoomForMoney(coins)) {
-        reserved_ = coins;
+    // The pile takes the coins it has room for and the rest of the payment
+    // goes straight into the cash: a pen whose payment outgrows its pile, or
+    // whose pile lies full, still earns from every visit, and every coin on
+    // a pile is worth the same, so a pile restored from its count gives back
+    // what it held.
+    const int coins = std::max(0, e->CashReward() / CoinValue);
+    const int onPile = std::min(coins, e->RoomForMoney());
+    PayIntoCash((coins - onPile) * CoinValue);
+    if (onPile > 0 && e->ReserveRoomForMoney(onPile)) {
+        reserved_ = onPile;
         reservedAt_ = e;
-        for (int i = 0; i < coins; ++i) {
-            if (Enclosure* pile = at.Get()) {
-                --reserved_;
-                ThrowOne(*pile);
+        for (int i = 0; i < onPile; ++i) {
+            Enclosure* pile = at.Get();
+            if (!pile) {
+                // The pen went while the coins flew: the rest is paid all the same.
+                PayIntoCash((onPile - i) * CoinValue);
+                break;
             }
+            --reserved_;
+            ThrowOne(*pile);
             co_await engine::Wait(timeBetweenMoneySpawns);
         }
         reserved_ = 0;
@@ -233,6 +251,7 @@ engine::Routine Visitor::Watch() {
 void Visitor::ThrowOne(Enclosure& enclosure) {
     if (!cashTemplate) {
         enclosure.ReleaseReservedRoom(1);
+        PayIntoCash(CoinValue);
         return;
     }
     engine::Transform* pile = enclosure.moneyInstantiatePoint ? enclosure.moneyInstantiatePoint.Get() : &enclosure.transform();
@@ -243,6 +262,7 @@ void Visitor::ThrowOne(Enclosure& enclosure) {
         c->Init(CoinValue, &enclosure);
     } else {
         enclosure.ReleaseReservedRoom(1);
+        PayIntoCash(CoinValue);
         world().Destroy(coin);
     }
 }

@@ -4,7 +4,8 @@
 // strolling points while every spot is taken), watches for maxWaitTime
 // seconds (clapping, or sad when the dinosaurs have nothing to eat once the
 // opening tutorial is over), throws its enclosure's payment onto the coin
-// pile as coins of 5, and finally walks to the nearest entrance and leaves.
+// pile as coins of 5 (what the pile has no room for goes straight into the
+// cash), and finally walks to the nearest entrance and leaves.
 #include <string>
 #include <vector>
 

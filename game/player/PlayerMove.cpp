@@ -150,6 +150,13 @@ void PlayerMove::PlaceCharacter(glm::vec3 pos) {
     if (controller) controller->SetEnabled(true);
 }
 
+void PlayerMove::MoveTo(glm::vec3 pos) {
+    const bool on = controller && controller->enabled();
+    if (on) controller->SetEnabled(false);
+    transform().SetPosition(pos);
+    if (on) controller->SetEnabled(true);
+}
+
 void PlayerMove::EnableMoving() {
     SetEnabled(true);
     if (controller) controller->SetEnabled(true);

@@ -35,6 +35,7 @@ void StandStillStation::RingExit() {
     SetSelecting(false);
     timer = 0.0f;
     if (circleAnimator) circleAnimator->SetFloat("timer", 0.0f);
+    CloseUI();
 }
 
 }  // namespace game

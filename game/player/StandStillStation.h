@@ -8,7 +8,8 @@
 // timer and eases the animator's "timer" towards the fill; once the timer
 // reaches timeToOpenUI the panel opens (the station delays it 0.25 s). Leaving
 // resets the timer but not canOpen, so the keeper must leave and come back to
-// open the panel a second time.
+// open the panel a second time, and closes the panel: a panel left open over
+// a building the keeper has walked away from only covers the next one.
 #include <string>
 
 #include "engine/anim/Animator.h"
@@ -33,6 +34,8 @@ public:
     virtual bool IsPanelOpen() const { return false; }
     // Opens the panel; called once per visit, after timeToOpenUI of stillness.
     virtual void OpenUI() {}
+    // Closes the panel, or stops one about to open; called when the keeper leaves the ring.
+    virtual void CloseUI() {}
 
     void RingEnter();
     // One physics step of the keeper inside the ring.

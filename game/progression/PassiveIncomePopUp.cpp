@@ -20,11 +20,21 @@ void PassiveIncomePopUp::Awake() {
 
 void PassiveIncomePopUp::OnEnable() { UpdateUI(); }
 
+namespace {
+// Row 0 is always shown; the others for the levels the world map says are bought.
+bool RowShown(int level) { return level == 0 || (PassiveIncomePopUp::IsLevelPurchased() && PassiveIncomePopUp::IsLevelPurchased()(level)); }
+}  // namespace
+
+bool PassiveIncomePopUp::AnyFinished() {
+    auto* timers = PassiveIncomeTimerManager::Instance();
+    if (!timers) return false;
+    for (int i = 0; i < static_cast<int>(timers->Timers().size()); ++i)
+        if (RowShown(i) && timers->Timers()[static_cast<size_t>(i)]->Finished.load()) return true;
+    return false;
+}
+
 void PassiveIncomePopUp::UpdateUI() {
-    for (int i = 0; i < static_cast<int>(levels.size()); ++i) {
-        const bool bought = i == 0 || (IsLevelPurchased() && IsLevelPurchased()(i));
-        ShowRow(i, bought);
-    }
+    for (int i = 0; i < static_cast<int>(levels.size()); ++i) ShowRow(i, RowShown(i));
 }
 
 void PassiveIncomePopUp::UpdateUI(int level) {

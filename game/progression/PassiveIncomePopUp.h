@@ -22,6 +22,8 @@ public:
     // Whether park level i is bought; the world map answers it. Without an
     // answer only level 0 counts as bought.
     static std::function<bool(int)>& IsLevelPurchased();
+    // Whether a bought park level's period has finished and waits to be collected.
+    static bool AnyFinished();
 
     void UpdateUI();
     void UpdateUI(int level);

@@ -29,7 +29,7 @@ public:
     void UpdateUI(const CharmingRadiusUpgrades& track, int level);
     void UpdateUI(const StackCapacityUpgrades& track, int level);
     // Closes the panel (bound to its close button): the label pops down.
-    void Close() { PopDown(); }
+    void Close() { Hide(); }
 
     UpgradeHouseUI() = default;
     UpgradeHouseUI(const UpgradeHouseUI& o)

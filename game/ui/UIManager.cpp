@@ -14,6 +14,7 @@
 #include "engine/platform/Preferences.h"
 #include "game/core/Constants.h"
 #include "game/progression/PassiveIncomeLevelManager.h"
+#include "game/progression/PassiveIncomePopUp.h"
 #include "game/progression/PopUpTimerFinishedUI.h"
 #include "game/progression/RewardChest.h"
 
@@ -132,7 +133,10 @@ void UIManager::CALLBACK_StartLevel() {
 
 void UIManager::RearmLevelStart() { levelStarted_ = false; }
 
-void UIManager::RearmLevelStartOnLoad(int) { RearmLevelStart(); }
+void UIManager::RearmLevelStartOnLoad(int) {
+    RearmLevelStart();
+    incomeOffered_ = false;
+}
 
 void UIManager::HandleEnclosureLevelUp(Enclosure* enclosure) {
     engine::Ref<Enclosure> ref(enclosure);
@@ -177,6 +181,18 @@ void UIManager::HandleGrantedRewards(glm::vec3 position, int reward) {
 
 void UIManager::HandlePassiveIncomeText(float perMinute) {
     if (passiveIncomeText) passiveIncomeText->text = fmt::format("{0}/min", static_cast<int>(perMinute));
+}
+
+// The world map's home page tutorial pays the first income and only then
+// lets a start be greeted with the pop-up. A game without a world map has no
+// such tutorial, so the pop-up offers a bought level's income itself as soon
+// as its period has finished, at a start or during play, once per period
+// (closed unpaid, it comes back with the next level load).
+void UIManager::Update() {
+    if (worldMapUI || !passiveIncomePopUp || PlayerData::CurrentLevel() < 0) return;
+    const bool finished = PassiveIncomePopUp::AnyFinished();
+    if (finished && !incomeOffered_) HandlePassiveIncomePopup();
+    incomeOffered_ = finished;
 }
 
 void UIManager::HandlePassiveIncomePopup() {

@@ -3,8 +3,8 @@
 // play at the first touch on the start panel (raising the level start once
 // per level load, hiding the main menu panel, showing the cash), keeps the
 // cash text up to date, shows the enclosure level-up panel 1.5 s after a
-// purchase or level-up, and pays rewards as ten interface coins flying to the
-// cash counter.
+// purchase or level-up, opens the passive income pop-up, and pays rewards as
+// ten interface coins flying to the cash counter.
 #include <string>
 
 #include <glm/glm.hpp>
@@ -29,6 +29,9 @@ public:
     engine::Ref<engine::GameObject> enclosureLevelUpPanel;
     engine::Ref<engine::Text> passiveIncomeText;       // "{0}/min"
     engine::Ref<engine::GameObject> passiveIncomePopUp;  // greets a start straight into a park level
+    // The world map's interface, where the home page tutorial runs; empty in
+    // a game without a world map.
+    engine::Ref<engine::GameObject> worldMapUI;
     engine::TemplateRef coinToSpawn;             // an interface coin (UICoin)
     engine::Ref<engine::Transform> coinContainer;
 
@@ -55,6 +58,7 @@ public:
     void Awake() override;
     void OnEnable() override;
     void Start() override;
+    void Update() override;
     void OnDisable() override;
     void OnDestroy() override;
     std::string TypeName() const override { return "UIManager"; }
@@ -80,6 +84,7 @@ private:
     void StopReporting();
 
     bool levelStarted_ = false;  // the loaded level's start has been raised
+    bool incomeOffered_ = false;  // the finished income has been offered since it finished
 };
 
 }  // namespace game

@@ -19,7 +19,8 @@ void RegisterUiContent(engine::ComponentRegistry& registry) {
         .Field("coinToSpawn", &UIManager::coinToSpawn)
         .Field("coinContainer", &UIManager::coinContainer)
         .Field("passiveIncomeText", &UIManager::passiveIncomeText)
-        .Field("passiveIncomePopUp", &UIManager::passiveIncomePopUp);
+        .Field("passiveIncomePopUp", &UIManager::passiveIncomePopUp)
+        .Field("worldMapUI", &UIManager::worldMapUI);
     registry.Component<TutorialMoney>("TutorialMoney");
     registry.Component<LivePreviewManager>("LivePreviewManager")
         .Field("DummyTexture", &LivePreviewManager::DummyTexture)

@@ -1,8 +1,11 @@
 // The sprite atlas: sizes in steps, packing without overlap, failures once,
-// and a full atlas starting afresh on the next frame.
+// a sprite larger than a page still drawn, and a full atlas starting afresh
+// on the next frame, but never frame after frame.
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -28,6 +31,17 @@ struct AtlasFixture : ::testing::Test {
     }
     ~AtlasFixture() override { std::filesystem::remove_all(root); }
 
+    // n more 64 px squares, "big0" ... in a catalog of their own.
+    std::vector<std::string> Bigs(int n, engine::SpriteCatalog& into) {
+        std::vector<std::string> names;
+        for (int i = 0; i < n; ++i) {
+            names.push_back("big" + std::to_string(i));
+            std::ofstream(root / "sprites" / (names.back() + ".svg")) << R"(<svg width="64" height="64"/>)";
+        }
+        into.Load(root);
+        return names;
+    }
+
     // A solid picture, or a failure for "broken".
     SpriteAtlas::Rasterize Fake() {
         return [this](const engine::SpriteInfo& info, int w, int h) {
@@ -43,7 +57,7 @@ struct AtlasFixture : ::testing::Test {
 };
 
 TEST_F(AtlasFixture, SizesComeInStepsAndAreNeverSmallerThanAsked) {
-    SpriteAtlas atlas(catalog, 256, 1, Fake());
+    SpriteAtlas atlas(catalog, 512, 1, Fake());
     EXPECT_EQ(atlas.Step(0), 8);
     EXPECT_EQ(atlas.Step(64), 64);
     EXPECT_EQ(atlas.Step(65), 91);
@@ -52,11 +66,11 @@ TEST_F(AtlasFixture, SizesComeInStepsAndAreNeverSmallerThanAsked) {
         EXPECT_GE(atlas.Step(px), px);
         EXPECT_LE(atlas.Step(px), px * 1.42f + 1.0f);
     }
-    EXPECT_EQ(atlas.Step(10000), 252) << "capped to a page less its padding";
+    EXPECT_EQ(atlas.Step(10000), 252) << "capped to half a page less its padding";
 }
 
 TEST_F(AtlasFixture, ASpriteIsDrawnOncePerStepAndPackedApart) {
-    SpriteAtlas atlas(catalog, 256, 2, Fake());
+    SpriteAtlas atlas(catalog, 512, 2, Fake());
     SpriteRegion a = atlas.Get("square", 60), b = atlas.Get("square", 62), wide = atlas.Get("wide", 100);
     EXPECT_EQ(drawn.at("square"), 1) << "60 and 62 px share the 64 px step";
     EXPECT_EQ(a.uvMin, b.uvMin);
@@ -81,15 +95,44 @@ TEST_F(AtlasFixture, UnknownAndBrokenSpritesDrawPlainAndAreTriedOnce) {
     EXPECT_EQ(capture.Texts(engine::LogLevel::Error).size(), 1u);
 }
 
-TEST_F(AtlasFixture, AFullAtlasStartsAfreshOnTheNextFrame) {
+TEST_F(AtlasFixture, ASpriteLargerThanAPageIsStillDrawnAtTheLargestStep) {
     SpriteAtlas atlas(catalog, 256, 1, Fake());
-    // Two 252 px squares cannot share one 256 px page: the second opens a page past the limit.
-    EXPECT_EQ(atlas.Get("square", 250).page, 0);
-    EXPECT_EQ(atlas.Get("wide", 250).page, 1) << "this frame still draws";
+    for (float px : {300.0f, 5000.0f, 1e7f}) {
+        SpriteRegion huge = atlas.Get("square", px);
+        EXPECT_EQ(huge.page, 0) << px;
+        EXPECT_EQ(huge.pixels, glm::ivec2(124, 124)) << px;
+    }
+    EXPECT_EQ(drawn.at("square"), 1) << "every size past the cap shares its raster";
+}
+
+TEST_F(AtlasFixture, AFullAtlasStartsAfreshOnTheNextFrame) {
+    engine::SpriteCatalog bigs;
+    const auto names = Bigs(5, bigs);
+    SpriteAtlas atlas(bigs, 256, 1, Fake());
+    // Four rasters at the cap fill a 256 px page: the fifth opens one past the limit.
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(atlas.Get(names[static_cast<size_t>(i)], 1000).page, 0);
+    EXPECT_EQ(atlas.Get(names[4], 1000).page, 1) << "this frame still draws";
     atlas.BeginFrame();
     EXPECT_EQ(atlas.pages().size(), 0u);
     EXPECT_EQ(atlas.rasterCount(), 0u);
-    EXPECT_EQ(atlas.Get("wide", 250).page, 0);
+    EXPECT_EQ(atlas.Get(names[4], 1000).page, 0);
+}
+
+TEST_F(AtlasFixture, AScreenNeedingMorePagesKeepsThemInsteadOfDrawingEveryFrameAnew) {
+    // Six pictures at the cap: a 256 px page holds four, the screen needs two pages.
+    engine::SpriteCatalog many;
+    const auto names = Bigs(6, many);
+    engine::LogCapture capture;
+    SpriteAtlas atlas(many, 256, 1, Fake());
+    for (int frame = 0; frame < 200; ++frame) {
+        atlas.BeginFrame();
+        for (const auto& name : names) EXPECT_GE(atlas.Get(name, 1000).page, 0) << name << " in frame " << frame;
+    }
+    int fresh = 0;
+    for (const auto& text : capture.Texts(engine::LogLevel::Info)) fresh += text.find("atlas was full") != std::string::npos;
+    EXPECT_EQ(fresh, 1) << "started afresh once, then kept the pages the screen needs";
+    EXPECT_EQ(atlas.maxPages(), 2);
+    for (const auto& name : names) EXPECT_EQ(drawn.at(name), 2) << name << ": drawn before and after starting afresh only";
 }
 
 }  // namespace

@@ -57,4 +57,23 @@ TEST_F(PassiveIncomeSimTest, CollectAfterHalfAnHourThenARestartTwentyMinutesLate
     EXPECT_FALSE(At(third, "passiveIncome/timers/0/finished"));
 }
 
+// A player who never saw a home page tutorial (this game has no world map to
+// run one) is still offered the income: the period that finished while the
+// game was closed greets the next start, and its plain button pays a third.
+TEST_F(PassiveIncomeSimTest, WithoutAHomePageTutorialTheNextStartOffersTheFinishedPeriod) {
+    const auto t0 = testsupport::SimClockStart();
+    json first = Run(t0, 6.0, "");
+    EXPECT_EQ(At(first, "ui/open"), json::array({"MainMenuPanel"})) << "nothing has finished yet";
+    const int cashBefore = At(first, "cash").get<int>();
+
+    json second = Run(t0.AddSeconds(31 * 60), 11.0,
+                      R"({"at":6,"do":"dump","file":")" + sim.File("offered.json") + R"("})" + "\n" +
+                          R"({"at":9,"do":"tap","target":"GameUI/IncomePopUp/Rows/Level0/Collect/Plain"})");
+    json offered = sim.Read("offered.json");
+    EXPECT_EQ(At(offered, "ui/open"), json::array({"MainMenuPanel", "IncomePopUp"}));
+    EXPECT_TRUE(At(offered, "passiveIncome/timers/0/finished").get<bool>());
+    EXPECT_EQ(At(second, "cash").get<int>(), cashBefore + 300) << "a third of the first park's 900";
+    EXPECT_FALSE(At(second, "prefs").contains("IS_HOMEPAGE_TUTORIAL_FINISHED")) << "only the tutorial marks itself done";
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 #include "engine/scene/Transform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/FloatingJoystick.h"
 
 namespace engine::test {
 namespace {
@@ -137,6 +138,43 @@ TEST_F(PointerTest, OverlayCanvasesAreAboveWorldPanelsAndSortingOrderDecides) {
     canvas->SetEnabled(false);
     labelObject->transform().SetPosition({0, 0, -20});
     EXPECT_EQ(events().RaycastTop({540, 960}), nullptr);
+}
+
+TEST_F(PointerTest, TheJoystickAreaYieldsOnlyToWorldPanelsThatAnswerTheTouch) {
+    auto* camObject = GameObject::Create("Main Camera");
+    camObject->SetTag("MainCamera");
+    camObject->transform().SetPosition({0, 0, -10});
+    camObject->AddComponent<Camera>()->orthographic = true;
+    // A world panel (2 x 2 units, 384 px a side in the middle) with a button
+    // on its left half and a label on its right half.
+    auto* panelObject = GameObject::Create("Panel");
+    panelObject->SetActive(false);
+    panelObject->AddComponent<RectTransform>()->SetSizeDelta({200, 200});
+    panelObject->transform().SetLocalScale({0.01f, 0.01f, 0.01f});
+    panelObject->AddComponent<Canvas>()->renderMode = RenderMode::WorldSpace;
+    auto child = [&](const char* name, float anchorX) {
+        GameObject* o = GameObject::Create(name, panelObject);
+        auto* r = o->AddComponent<RectTransform>();
+        r->SetAnchors({anchorX, 0}, {anchorX + 0.5f, 1});
+        r->SetSizeDelta({0, 0});
+        o->AddComponent<Image>();
+        return r;
+    };
+    Probe(child("Button", 0.0f));
+    child("Label", 0.5f);
+    panelObject->SetActive(true);
+    // The stick's area over the whole screen, and a HUD button over it.
+    RectTransform* area = Add("Stick", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}});
+    area->gameObject().AddComponent<FloatingJoystick>();
+    RectTransform* hud = Add("Hud", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {40, 40}, {-100, 0}});
+    Probe(hud);
+
+    EXPECT_EQ(events().RaycastTop({540 - 150, 960}), panelObject->GetChild(0)) << "the panel's button";
+    EXPECT_EQ(events().RaycastTop({540 + 150, 960}), &area->gameObject()) << "the label lets the stick have it";
+    EXPECT_EQ(events().RaycastTop({540 - 100, 960}), &hud->gameObject()) << "the HUD stays on top";
+    EXPECT_EQ(events().RaycastTop({100, 100}), &area->gameObject()) << "beside the panel";
+    Tap({540 - 150, 960});
+    EXPECT_EQ(log, (std::vector<std::string>{"Button:down", "Button:up", "Button:click"}));
 }
 
 class ButtonTest : public PointerTest {

@@ -179,6 +179,57 @@ TEST_F(FeederUpgradesTest, OnlyTheHiringRowUntilTheFirstCashHireThenAllFive) {
     EXPECT_EQ(station->workerSpeedLevel, 1);
 }
 
+// An open panel follows the cash (45 to 615 turns the video buttons into cash
+// buttons and back), keeps offering the hiring row alone until the first cash
+// hire, and goes when the keeper steps off the ring, even while still waiting
+// to open.
+TEST_F(FeederUpgradesTest, AnOpenPanelFollowsTheCashAndClosesWhenTheKeeperLeavesTheRing) {
+    Station();
+    Preferences::SetInt(PreferenceKeys::FeederUpgradeOpen(0), 1);
+    station->hireWorkerLevel = 1;  // next hire 50
+    PlayerData::SetCash(10);
+    station->RingEnter();
+    station->OpenUI();
+    Step(14);
+    ASSERT_TRUE(station->IsPanelOpen());
+    EXPECT_EQ(Row(0), R"({"label":"50","visible":"rv"})");
+    EXPECT_EQ(Row(1), R"({"label":"20","visible":"rv"})");
+    PlayerData::SetCash(615);
+    Step();
+    EXPECT_EQ(Row(0), R"({"label":"50","visible":"cash"})");
+    EXPECT_EQ(Row(1), R"({"label":"20","visible":"cash"})");
+    PlayerData::SetCash(30);
+    Step();
+    EXPECT_EQ(Row(0), R"({"label":"50","visible":"rv"})");
+    EXPECT_EQ(Row(1), R"({"label":"20","visible":"cash"})");
+
+    station->RingExit();
+    Step(25);  // the pop-down
+    EXPECT_FALSE(station->IsPanelOpen());
+    EXPECT_FALSE(ui->gameObject().activeInHierarchy());
+
+    // Off the ring before the panel has opened: it stays shut.
+    station->RingEnter();
+    station->OpenUI();
+    Step(5);
+    station->RingExit();
+    Step(25);
+    EXPECT_FALSE(ui->gameObject().activeInHierarchy());
+
+    // No cash hire yet in this park level: the cash changes which button the
+    // hiring row shows, and the other rows stay hidden.
+    Preferences::SetInt(PreferenceKeys::FeederUpgradeOpen(0), 0);
+    PlayerData::SetCash(10);
+    station->RingEnter();
+    station->OpenUI();
+    Step(14);
+    ASSERT_TRUE(station->IsPanelOpen());
+    PlayerData::SetCash(615);
+    Step();
+    EXPECT_EQ(Row(0), R"({"label":"50","visible":"cash"})");
+    for (int row = 1; row < 5; ++row) EXPECT_EQ(Row(row), R"({"label":"","visible":null})") << row;
+}
+
 TEST_F(FeederUpgradesTest, TooLittleCashFlushesTheButtonAndBuysNothing) {
     Station();
     PlayerData::SetCash(10);

@@ -229,21 +229,48 @@ TEST_F(VisitorTest, TheFirstVisitorToLeaveEndsTheTutorialAndPutsItsPenToSleep) {
     EXPECT_TRUE(v->sadParticle->isPlaying());
 }
 
-TEST_F(VisitorTest, AFullPileSkipsTheCoinsButCountsTheVisit) {
+// The pile holds 3 x 2 x 2 = 12 coins; what it cannot hold of a payment is
+// paid straight into the cash, so a visitor always pays in full.
+struct PaymentCase {
+    const char* what;
+    int payment;
+    int alreadyTaken;  // pile places taken before the visitor pays
+    int onPile;        // coins of 5 the visitor throws
+    int intoCash;
+};
+void PrintTo(const PaymentCase& c, std::ostream* os) { *os << c.what; }
+
+class VisitorPaymentTest : public VisitorTest, public ::testing::WithParamInterface<PaymentCase> {};
+
+TEST_P(VisitorPaymentTest, WhatThePileCannotHoldOfAPaymentReachesTheCashAtOnce) {
+    const PaymentCase& c = GetParam();
     VisitorManager* m = Manager(1, 1);
     Pen pen = HousedPen("Pen", {0, 0, 10}, 1);
-    pen.enclosure->cashReward = 40;
+    pen.enclosure->cashReward = c.payment;
+    int credited = 0;
+    bus->OnAddCash.Add([&](int amount) { credited += amount; });
     Step();
     glm::vec3 at;
     int index;
-    for (int i = 0; i < 10; ++i) pen.enclosure->GetPosition(at, index);  // 2 of 12 places left
+    for (int i = 0; i < c.alreadyTaken; ++i) pen.enclosure->GetPosition(at, index);
     ASSERT_TRUE(RunUntil([&] { return !Out(*m).empty(); }, 3.0));
     Visitor* v = Out(*m)[0];
     ASSERT_TRUE(RunUntil([&] { return v->IsWatching(); }, 20.0));
     ASSERT_TRUE(RunUntil([&] { return !v->IsWatching(); }, 5.0));
-    EXPECT_EQ(CoinsOnPile(*pen.enclosure), 0);
-    EXPECT_EQ(v->lastVisitedEnclosure.Get(), pen.enclosure);
+    Run(1.0);  // the last coins land
+    EXPECT_EQ(CoinsOnPile(*pen.enclosure), c.onPile);
+    EXPECT_EQ(credited, c.intoCash);
+    EXPECT_EQ(pen.enclosure->OccupiedCount(), c.alreadyTaken + c.onPile);
+    EXPECT_EQ(v->lastVisitedEnclosure.Get(), pen.enclosure) << "the visit counts";
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    PileRoom, VisitorPaymentTest,
+    ::testing::Values(PaymentCase{"RoomForAll", 40, 0, 8, 0}, PaymentCase{"RoomForPart", 40, 10, 2, 30},
+                      PaymentCase{"AFullPile", 40, 12, 0, 40}, PaymentCase{"BiggerThanTheEmptyPile", 75, 0, 12, 15},
+                      // As with room, a remainder below one coin is not paid.
+                      PaymentCase{"ARemainderBelowOneCoin", 43, 10, 2, 30}),
+    [](const ::testing::TestParamInfo<PaymentCase>& info) { return std::string(info.param.what); });
 
 }  // namespace
 }  // namespace game::test

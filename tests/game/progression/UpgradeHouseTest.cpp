@@ -135,6 +135,28 @@ TEST_F(UpgradeHouseTest, EachRowShowsOneButton) {
     EXPECT_EQ(ui->speedCash->text, "50");
 }
 
+// The open panel follows the cash, and stepping off the ring closes it.
+TEST_F(UpgradeHouseTest, AnOpenPanelFollowsTheCashAndClosesWhenTheKeeperLeavesTheRing) {
+    PlayerData::SetCash(45);
+    UpgradeHouse* h = House();
+    h->RingEnter();
+    h->OpenUI();
+    Step(14);
+    ASSERT_TRUE(h->IsPanelOpen());
+    EXPECT_TRUE(Shown(h->speedRVButton.Get()));
+    EXPECT_FALSE(Shown(h->speedButton.Get()));
+    PlayerData::SetCash(615);
+    Step();
+    EXPECT_TRUE(Shown(h->speedButton.Get())) << "every row the cash now pays for shows its price";
+    EXPECT_FALSE(Shown(h->speedRVButton.Get()));
+    EXPECT_EQ(ui->speedCash->text, "50");
+    EXPECT_TRUE(Shown(h->damageButton.Get()));
+    h->RingExit();
+    Step(25);
+    EXPECT_FALSE(h->IsPanelOpen());
+    EXPECT_FALSE(ui->gameObject().activeInHierarchy());
+}
+
 TEST_F(UpgradeHouseTest, ACashPurchasePaysRaisesTheEventAndCoolsTheButtonDown) {
     PlayerData::SetCash(100);
     UpgradeHouse* h = House();

@@ -5,12 +5,17 @@
 #include <memory>
 #include <vector>
 
+#include "engine/platform/FakeWallClock.h"
 #include "engine/platform/Preferences.h"
+#include "engine/platform/WallClock.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Text.h"
 #include "game/core/BusSystem.h"
 #include "game/core/Constants.h"
+#include "game/core/PlayerData.h"
+#include "game/core/SaveableEntity.h"
 #include "game/progression/PassiveIncomeLevelManager.h"
+#include "game/progression/PassiveIncomeTimerManager.h"
 #include "game/progression/PopUpTimerFinishedUI.h"
 #include "game/progression/RewardChest.h"
 #include "game/ui/UIManager.h"
@@ -69,7 +74,10 @@ TEST_F(UIManagerIncomeTest, RewardsAreTenCoinsWorthAndCreditedWhenGranted) {
     EXPECT_EQ(credited, std::vector<int>{900});
 }
 
+// After the world map's home page tutorial a start straight into a park
+// level is greeted with the pop-up; a level chosen on the map is not.
 TEST_F(UIManagerIncomeTest, TheIncomePopUpGreetsOnlyADirectStartAfterTheHomePageTutorial) {
+    ui->worldMapUI = GameObject::Create("WorldMapUI");
     bus->CallNewLevelLoad(0, false);
     EXPECT_FALSE(popUp->activeSelf()) << "the home page tutorial is not finished";
     engine::Preferences::SetInt(Constants::IsHomePageTutorialFinished, 1);
@@ -77,6 +85,55 @@ TEST_F(UIManagerIncomeTest, TheIncomePopUpGreetsOnlyADirectStartAfterTheHomePage
     EXPECT_FALSE(popUp->activeSelf()) << "a level chosen on the world map";
     bus->CallNewLevelLoad(0, false);
     EXPECT_TRUE(popUp->activeSelf());
+}
+
+// Without a world map no home page tutorial will ever end, so the pop-up
+// offers the income itself whenever a period has finished: at a start and
+// during play, once per period, and again after a level load if it was closed
+// unpaid. The tutorial's flag is never written.
+TEST_F(UIManagerIncomeTest, WithoutAWorldMapAFinishedPeriodIsOfferedOncePerPeriod) {
+    auto clock = engine::WallClock::UseFake(engine::DateTime::FromCivil(2026, 3, 1, 12, 0, 0, engine::DateTimeKind::Utc));
+    GameObject* income = GameObject::Create("PassiveIncome");
+    income->AddComponent<SaveableEntity>()->_id.Value = "passive-income";
+    auto* timers = income->AddComponent<PassiveIncomeTimerManager>();
+    PlayerData::SetCurrentLevel(0);
+    bus->CallNewLevelLoad(0, false);
+    Step(3);
+    EXPECT_FALSE(popUp->activeSelf()) << "nothing to collect yet: a first start is not covered by the pop-up";
+
+    timers->ResetTimer(0);
+    clock->Advance(1799);
+    Step(3);
+    EXPECT_FALSE(popUp->activeSelf());
+    clock->Advance(2);
+    Step();
+    EXPECT_TRUE(popUp->activeSelf()) << "the period finished during play";
+
+    popUp->SetActive(false);  // closed unpaid
+    Step(3);
+    EXPECT_FALSE(popUp->activeSelf()) << "offered once";
+    bus->CallNewLevelLoad(0, false);
+    Step();
+    EXPECT_TRUE(popUp->activeSelf()) << "offered again at the next start";
+
+    popUp->SetActive(false);
+    timers->ResetTimer(0);  // collected: the next period runs
+    Step(3);
+    clock->Advance(1801);
+    Step();
+    EXPECT_TRUE(popUp->activeSelf()) << "the next period is offered in its turn";
+
+    // A level that is not bought does not call for the pop-up.
+    popUp->SetActive(false);
+    timers->ResetTimer(0);
+    timers->GetTimer(1);
+    timers->ResetTimer(1);
+    clock->Advance(1801);
+    timers->ResetTimer(0);
+    Step(3);
+    EXPECT_FALSE(popUp->activeSelf()) << "park 2 is not bought";
+    EXPECT_FALSE(engine::Preferences::HasKey(Constants::IsHomePageTutorialFinished));
+    engine::WallClock::UseReal();
 }
 
 }  // namespace
