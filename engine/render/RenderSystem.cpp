@@ -35,25 +35,31 @@ std::vector<Camera*> RenderSystem::CamerasByDepth() const {
     return out;
 }
 
+struct RenderSystem::View {
+    Frustum frustum;
+    const Camera* camera;
+};
+
+RenderSystem::~RenderSystem() = default;
+
 void RenderSystem::FrameUpdate(float dt) {
-    for (ParticleSystem* p : std::vector<ParticleSystem*>(particles_)) p->Simulate(dt);
+    // A system may start or stop effects while they play: walk a copy.
+    walkParticles_.assign(particles_.begin(), particles_.end());
+    for (ParticleSystem* p : walkParticles_) p->Simulate(dt);
 }
 
 void RenderSystem::UpdateVisibility() {
-    struct View {
-        Frustum frustum;
-        const Camera* camera;
-    };
-    std::vector<View> views;
-    for (const Camera* c : cameras_) views.push_back({c->frustum(), c});
+    views_.clear();
+    for (const Camera* c : cameras_) views_.push_back({c->frustum(), c});
     // Visibility handlers may switch renderers on or off; walk a copy and
     // skip those that left the list on the way.
-    for (Renderer* r : std::vector<Renderer*>(renderers_)) {
+    walkRenderers_.assign(renderers_.begin(), renderers_.end());
+    for (Renderer* r : walkRenderers_) {
         if (!r->isActiveAndEnabled()) continue;
         const Bounds b = r->bounds();
         const int layer = r->gameObject().layer();
         bool seen = false;
-        for (const auto& v : views)
+        for (const auto& v : views_)
             if (v.camera->CullsLayer(layer) && v.frustum.Intersects(b)) {
                 seen = true;
                 break;

@@ -17,6 +17,7 @@ class Renderer;
 class RenderSystem : public WorldSystem {
 public:
     explicit RenderSystem(World& world);
+    ~RenderSystem() override;
 
     void Add(Renderer& r);
     void Remove(Renderer& r);
@@ -39,6 +40,11 @@ private:
     std::vector<Renderer*> renderers_;
     std::vector<Camera*> cameras_;
     std::vector<ParticleSystem*> particles_;
+    // Scratch lists kept between frames, so a steady frame allocates nothing.
+    struct View;
+    std::vector<View> views_;
+    std::vector<Renderer*> walkRenderers_;
+    std::vector<ParticleSystem*> walkParticles_;
 };
 
 }  // namespace engine
