@@ -54,8 +54,8 @@ int RunPlay(PlayArgs& a) {
             std::fprintf(stderr, "saurpark play: --clock %s: %s\n", a.clock.c_str(), error.c_str());
             return 2;
         }
-    } else if (!a.clock.empty()) {
-        std::fprintf(stderr, "saurpark play: --clock needs --script or --screenshot-at\n");
+    } else if (!a.clock.empty() || a.options.drawFrom > 0.0) {
+        std::fprintf(stderr, "saurpark play: --clock and --draw-from need --script or --screenshot-at\n");
         return 2;
     }
     for (const auto& text : a.screenshotsAt) {
@@ -117,6 +117,9 @@ CommandRegistrar reg({"play", "Play the game in a window",
                               ->check(ScreenshotAtText())
                               ->expected(1)
                               ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+                          sub.add_option("--draw-from", a->options.drawFrom,
+                                         "With --script or --screenshot-at: step the frames before T seconds without drawing them")
+                              ->check(FiniteNumber(0.0, kMaxRunSeconds, true));
                           sub.add_option("--clock", a->clock,
                                          "Wall clock start of a scripted run, ISO 8601 (default 2026-01-01T12:00:00Z)");
                           return [a] { return RunPlay(*a); };

@@ -267,8 +267,17 @@ int PlayLoop::Run() {
         }
         if (host_->quitting()) break;
 
-        DrawFrame();
-        ++frames_;
+        // Frames before --draw-from are stepped without being drawn, unless a
+        // picture is due at them: a scripted run reaches a late state quickly.
+        const double frameEnd = played_ + dt;
+        const bool pictureDue = (nextScreenshot_ < options_.screenshotsAt.size() &&
+                                 options_.screenshotsAt[nextScreenshot_].at <= frameEnd + 1e-9) ||
+                                (options_.seconds > 0.0 && frameEnd >= options_.seconds - 1e-9);
+        const bool draw = !options_.fixedStep || frameEnd >= options_.drawFrom - 1e-9 || pictureDue;
+        if (draw) {
+            DrawFrame();
+            ++frames_;
+        }
 
         Uint64 now = SDL_GetPerformanceCounter();
         double elapsed = static_cast<double>(now - last) / frequency;
@@ -290,7 +299,7 @@ int PlayLoop::Run() {
             window_->Present();
             break;
         }
-        window_->Present();
+        if (draw) window_->Present();
     }
     if (played_ > 0.0)
         engine::Log::Info("play: " + std::to_string(frames_) + " frames in " + std::to_string(played_) + " s");

@@ -42,6 +42,9 @@ struct PlayOptions {
     // Every frame steps the game by the same time, as fast as the window
     // draws, so a scripted run plays the same each time.
     bool fixedStep = false;
+    // With fixed steps: frames before this many seconds of play are stepped
+    // but not drawn (those a picture is taken of excepted).
+    double drawFrom = 0.0;
 };
 
 class PlayLoop {

@@ -155,6 +155,9 @@ bool NavigationSystem::Impl::Place(AgentSlot& s, const glm::vec3& pos, bool keep
     dtCrowdAgentParams cp{};
     cp.radius = 0.5f;
     cp.height = 2.0f;
+    // The crowd finds the agent's first polygon with this filter: it must be
+    // the agent's own, or ground only other masks walk leaves it off the mesh.
+    cp.queryFilterType = static_cast<unsigned char>(FilterFor(s.agent->areaMask));
     s.crowd = crowd->addAgent(&point.x, &cp);
     if (s.crowd < 0) return false;
     ApplyParams(s, true);

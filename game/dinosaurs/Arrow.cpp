@@ -1,11 +1,14 @@
 #include "game/dinosaurs/Arrow.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "engine/nav/NavMesh.h"
 #include "engine/platform/Preferences.h"
+#include "engine/scene/World.h"
 #include "game/core/PreferenceKeys.h"
 
 namespace game {
@@ -61,7 +64,7 @@ void Arrow::Look() {
     }
     ShowModel(true);
     if (arrowAbove && isOnTutorial) arrowAbove->SetActive(true);
-    glm::vec3 v = to - from;
+    glm::vec3 v = WayTo(from, to) - from;
     v.y = 0.0f;
     const float length = glm::length(v);
     // The arrow rides on the keeper, whose own scale would stretch it again.
@@ -75,6 +78,37 @@ void Arrow::Look() {
         const float heading = std::atan2(v.x, v.z);
         transform().SetRotation(glm::angleAxis(heading, glm::vec3(0, 1, 0)));
     }
+}
+
+// The next corner of the walkable way to the target, so the arrow points
+// round boulders, hedges and fences instead of through them; straight at the
+// target where the mesh has no way there (or there is no mesh). The way is
+// looked up again a few times a second, and whenever the target changes.
+glm::vec3 Arrow::WayTo(const glm::vec3& from, const glm::vec3& to) {
+    const double now = world().time().fixedTime;
+    const bool stale = plannedFor_.Get() != targetTransform.Get() || now - plannedAt_ >= ReplanInterval ||
+                       now < plannedAt_;
+    if (stale) {
+        plannedFor_ = targetTransform;
+        plannedAt_ = now;
+        // The keeper walks every area but the pens' insides.
+        int mask = engine::NavMesh::AllAreas;
+        if (const int pen = engine::NavMesh::GetAreaFromName("Enclosure"); pen >= 0) mask &= ~(1 << pen);
+        if (engine::NavMesh::CalculatePath(from, to, mask, way_) == engine::NavMeshPathStatus::PathInvalid) way_.clear();
+    }
+    auto flat = [](glm::vec3 a, glm::vec3 b) { return glm::length(glm::vec2(a.x - b.x, a.z - b.z)); };
+    // The first corner is where the keeper stands; the last is the end of the
+    // way, where the target is (or as near it as the mesh goes).
+    for (size_t i = 1; i + 1 < way_.size(); ++i)
+        if (flat(way_[i], from) > CornerReached) {
+            // Never shorter than a metre, never past the target.
+            glm::vec3 d = way_[i] - from;
+            d.y = 0.0f;
+            const float leg = glm::length(d);
+            const float length = std::min(std::max(leg, MinLength), flat(to, from));
+            return from + d / leg * length;
+        }
+    return to;
 }
 
 void Arrow::SetArrowTransform(engine::Transform* target) {

@@ -5,6 +5,9 @@
 // texture repeats once per 1.5 units of length through the material's
 // "_Tiling" parameter. Close to its target (under 3 units) it hides.
 #include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
 
 #include "engine/render/MaterialPropertyBlock.h"
 #include "engine/render/Renderer.h"
@@ -35,6 +38,9 @@ public:
     static constexpr float TileLength = 1.5f;
     static constexpr float AboveHeight = 4.0f;
     static constexpr float HandOverDistance = 6.0f;
+    static constexpr double ReplanInterval = 0.25;  // seconds between looks at the way
+    static constexpr float CornerReached = 0.5f;    // a corner this close is passed
+    static constexpr float MinLength = 1.0f;        // the shortest arrow along a way
 
     void SetArrowTransform(engine::Transform* target);
     void SetTargetTutorial(engine::Transform* target);
@@ -53,7 +59,12 @@ public:
 
 private:
     void Look();
+    glm::vec3 WayTo(const glm::vec3& from, const glm::vec3& to);
     void ShowModel(bool show);
+
+    std::vector<glm::vec3> way_;  // corners of the walkable way to the target
+    engine::Ref<engine::Transform> plannedFor_;
+    double plannedAt_ = -1.0;
 };
 
 }  // namespace game

@@ -1,6 +1,7 @@
 #include "game/dinosaurs/Respawner.h"
 
 #include "engine/base/Log.h"
+#include "engine/nav/NavMeshAgent.h"
 #include "engine/platform/Preferences.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
@@ -79,7 +80,12 @@ engine::Routine Respawner::Respawn() {
     TakeCompanions();
     engine::Transform& t = transform();
     const glm::vec3 size = t.localScale();
+    const glm::vec3 home = t.position();
     t.SetLocalScale(glm::vec3(0.0f));
+    // Inert means out of the crowd too: an agent left on would be pushed off
+    // the habitat by whatever stands there (often the tamed one itself) and
+    // would walk off after the wander its brain chose while being made.
+    if (auto* agent = GetComponent<engine::NavMeshAgent>()) agent->SetEnabled(false);
     gameObject().SetLayer(Dinosaur::RespawningLayer);
     if (dinoBase) dinoBase->isDead = true;
 
@@ -93,12 +99,12 @@ engine::Routine Respawner::Respawn() {
     engine::Sequence bounce = engine::Tweens::NewSequence();
     bounce.AppendInterval(bounceStartTime)
         .Append(engine::Tweens::PunchScale(t, glm::vec3(BouncePunch), BounceDuration, BounceVibrato, BounceElasticity));
-    bounce.SetTarget(&t).OnComplete([self, size] {
-        if (self) self->FinishGrowth(size);
+    bounce.SetTarget(&t).OnComplete([self, size, home] {
+        if (self) self->FinishGrowth(size, home);
     });
 }
 
-void Respawner::FinishGrowth(glm::vec3 size) {
+void Respawner::FinishGrowth(glm::vec3 size, glm::vec3 home) {
     if (dinoBase) dinoBase->PlaySmokeFX();
     PlayRespawnSound();
     // The growth may still be running when the bounce ends; it must not
@@ -106,6 +112,8 @@ void Respawner::FinishGrowth(glm::vec3 size) {
     grow_.Kill();
     transform().SetLocalScale(size);
     gameObject().SetLayer(Dinosaur::WildLayer);
+    transform().SetPosition(home);
+    if (auto* agent = GetComponent<engine::NavMeshAgent>()) agent->SetEnabled(true);
     if (auto* brain = GetComponent<DinosaurBrain>()) brain->SetEnabled(true);
     if (dinoBase) dinoBase->isDead = false;
 }

@@ -59,7 +59,7 @@ public:
 
 private:
     void TakeCompanions();
-    void FinishGrowth(glm::vec3 scale);
+    void FinishGrowth(glm::vec3 scale, glm::vec3 home);
     bool subscribed_ = false;
     engine::Tween grow_;
 };

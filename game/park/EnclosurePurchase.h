@@ -39,6 +39,9 @@ public:
 
 protected:
     void RaiseOnPurchase() override { OnPurchase.Invoke(this); }
+
+private:
+    void KeepKeeperOutside(Enclosure& enclosure);
 };
 
 }  // namespace game

@@ -9,6 +9,7 @@
 #include "engine/base/StateReport.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/World.h"
+#include "engine/ui/FloatingJoystick.h"
 #include "game/core/BusSystem.h"
 #include "game/core/GameManager.h"
 #include "game/core/PlayerData.h"
@@ -64,7 +65,26 @@ IPurchasable* PlayerMoneyManager::Purchasable() const {
 
 bool PlayerMoneyManager::KeeperMoving() const {
     auto* move = GetComponent<PlayerMove>();
-    return move && move->isMoving;
+    if (!move) return false;
+    // Standing still is asking for no movement, not merely going nowhere: a
+    // keeper pressed against a hedge has a zero velocity and a deflected stick.
+    const bool stickAsks = move->joystick && move->joystick->IsHeld() && move->joystick->Direction() != glm::vec2(0.0f);
+    return move->isMoving || stickAsks;
+}
+
+bool PlayerMoneyManager::StandsOn(const engine::Collider& spot) const {
+    // The keeper's feet on the square, not its body reaching over the edge.
+    const engine::ColliderShape s = spot.WorldShape();
+    glm::vec3 local = glm::inverse(s.rotation) * (transform().position() - s.position);
+    switch (s.kind) {
+        case engine::ColliderShape::Kind::Box:
+            return std::abs(local.x) <= s.halfExtents.x && std::abs(local.z) <= s.halfExtents.z;
+        case engine::ColliderShape::Kind::Sphere:
+        case engine::ColliderShape::Kind::Capsule:
+            local.y = 0.0f;
+            return glm::length(local) <= s.radius;
+    }
+    return true;
 }
 
 void PlayerMoneyManager::EnterSpot(engine::Component& spot, IPurchasable& p) {
@@ -92,6 +112,11 @@ void PlayerMoneyManager::OnTriggerEnter(engine::Collider& other) {
 }
 
 void PlayerMoneyManager::OnTriggerStay(engine::Collider& other) {
+    // Coins that land on a pile the keeper stands by are picked up too.
+    if (other.CompareTag("Money")) {
+        if (!other.GetComponent<Coin>()) PickUpPile(other);
+        return;
+    }
     if (!other.CompareTag("Purchasable")) return;
     engine::Component* owner = nullptr;
     IPurchasable* spot = PurchasableOn(other.gameObject(), &owner);
@@ -102,9 +127,11 @@ void PlayerMoneyManager::OnTriggerStay(engine::Collider& other) {
     if (purchasable.Get() != owner) return;
 
     const int currentTaken = spot->TakenForOpen();
-    const float now = static_cast<float>(world().time().time);
+    // Trigger stays run once per physics step: the throttle counts physics
+    // time, or at some frame rates a step would come a physics step late.
+    const float now = static_cast<float>(world().time().fixedTime);
     const int cash = PlayerData::Cash();
-    if (now < lastTakeTime || spot->IsPurchased() || cash <= 0 || KeeperMoving()) return;
+    if (now < lastTakeTime || spot->IsPurchased() || cash <= 0 || KeeperMoving() || !StandsOn(other)) return;
     if (currentTaken >= openPrice) return;
 
     eachTakeCount *= moneySpeedFactor;
@@ -142,9 +169,27 @@ void PlayerMoneyManager::SpendMoney(int count) {
         world().Destroy(coin);
 }
 
+void PlayerMoneyManager::PickUpPile(engine::Collider& area) {
+    // A money volume without a coin of its own is a pile's pick-up area: it
+    // covers the pile as drawn, so touching it anywhere collects every coin
+    // lying on it, not only those within a single coin's reach.
+    std::vector<Coin*> lying;
+    for (Coin* c : area.gameObject().GetComponentsInChildren<Coin>())
+        if (!c->IsFlying() && c->triggerCollider && c->triggerCollider->enabled()) lying.push_back(c);
+    for (Coin* c : lying) PickUp(*c);
+}
+
 void PlayerMoneyManager::PickUp(engine::Collider& coinCollider) {
-    auto* coin = coinCollider.gameObject().GetComponent<Coin>();
-    if (!coin || coin->IsFlying()) return;
+    if (auto* coin = coinCollider.gameObject().GetComponent<Coin>()) {
+        PickUp(*coin);
+        return;
+    }
+    PickUpPile(coinCollider);
+}
+
+void PlayerMoneyManager::PickUp(Coin& found) {
+    Coin* coin = &found;
+    if (coin->IsFlying()) return;
     const float now = static_cast<float>(world().time().time);
     if (lastVibrateTime < now) {
         Vibration::VibratePop();

@@ -25,6 +25,7 @@ class Collider;
 
 namespace game {
 
+class Coin;
 class IPurchasable;
 class PlayerMove;
 
@@ -79,8 +80,11 @@ public:
 private:
     void EnterSpot(engine::Component& spot, IPurchasable& p);
     void PickUp(engine::Collider& coinCollider);
+    void PickUp(Coin& coin);
+    void PickUpPile(engine::Collider& area);
     void TakeWholePrice(int cost, const char* tweenId);
     bool KeeperMoving() const;
+    bool StandsOn(const engine::Collider& spot) const;
 
     static PlayerMoneyManager* instance_;
 };

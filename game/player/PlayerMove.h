@@ -76,6 +76,8 @@ public:
     bool IsRidingLargeMount() const { return IsLargeMount(currentRidingDinoType); }
 
     void PlaceCharacter(glm::vec3 pos);
+    // Puts the keeper at `pos` as it is (moving or not, scale and height kept).
+    void MoveTo(glm::vec3 pos);
     void EnableMoving();
     void StopMoving();
     void StopCharacter(bool won);

@@ -248,5 +248,17 @@ TEST_F(EnclosureLayout, EnclosureOnlyAgentStaysInsideAndDestinationsOutsideItsAr
     EXPECT_TRUE(NavMesh::SamplePosition({-8, 0, 8}, hit, 1.0f, 1));
 }
 
+TEST_F(EnclosureLayout, AnAgentIsPlacedOnGroundOnlyItsOwnMaskWalks) {
+    // The first agent's mask leaves the enclosure out; one that walks only
+    // the enclosure is still placed on it (and not on the first one's terms).
+    const int enclosureBit = 1 << NavMesh::GetAreaFromName("Enclosure");
+    NavMeshAgent* outside = Agent({-8, 0, 0}, [&](NavMeshAgent& ag) { ag.areaMask = NavMesh::AllAreas & ~enclosureBit; });
+    ASSERT_TRUE(outside->isOnNavMesh());
+    NavMeshAgent* caged = Agent({0, 0, 0}, [&](NavMeshAgent& ag) { ag.areaMask = enclosureBit; });
+    for (int i = 0; i < 5; ++i) world.Step(kDt);
+    EXPECT_TRUE(caged->isOnNavMesh());
+    EXPECT_TRUE(outside->isOnNavMesh());
+}
+
 }  // namespace
 }  // namespace navtest

@@ -60,6 +60,29 @@ TEST_F(RespawnTest, ANewcomerGrowsAtTheHabitatHiddenAndInertUntilItsBounceEnds) 
     EXPECT_EQ(o.transform().localScale(), glm::vec3(1.0f)) << "no tween writes over it afterwards";
 }
 
+TEST_F(RespawnTest, ANewcomerGrowsOnItsHabitatWhateverStandsThere) {
+    // The tamed one stands on its habitat, seen on screen (so a copy of it
+    // would choose to wander), its body and its agent in the way as the
+    // park's dinosaurs have them.
+    raptor.brain->onScreen = true;
+    raptor.agent->obstacleAvoidanceType = ObstacleAvoidanceType::MedQualityObstacleAvoidance;
+    raptor.agent->Warp({10, 0, 0});
+    Step();
+    raptor.dino->TakeDamage(10.0f);
+    Dinosaur* n = Newcomer();
+    ASSERT_NE(n, nullptr);
+    Ref<Dinosaur> newcomer(n);
+    float furthest = 0.0f;
+    for (double t = 0; t < 10.0 && newcomer && newcomer->gameObject().layer() != Dinosaur::WildLayer; t += Dt) {
+        Step();
+        raptor.agent->Warp({10, 0, 0});  // the tamed one keeps standing there
+        if (newcomer) furthest = std::max(furthest, Flat(newcomer->transform().position(), {10, 0, 0}));
+    }
+    ASSERT_TRUE(newcomer);
+    EXPECT_EQ(newcomer->gameObject().layer(), Dinosaur::WildLayer) << "it has grown";
+    EXPECT_LT(furthest, 0.05f) << "it grew where it was made, not pushed aside or walking off";
+}
+
 TEST_F(RespawnTest, DuringTheOpeningTutorialNothingGrowsUntilTheFirstVisitorLeaves) {
     Preferences::SetInt(Constants::IsFirstVisitorLeaved, 0);
     raptor.dino->TakeDamage(10.0f);

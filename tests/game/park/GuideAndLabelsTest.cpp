@@ -2,6 +2,8 @@
 // enclosure spots with their species flag, and the navigation rebuilds.
 #include "ParkScene.h"
 
+#include "engine/nav/NavMesh.h"
+#include "engine/nav/NavMeshObstacle.h"
 #include "engine/nav/NavMeshSurface.h"
 #include "engine/platform/Preferences.h"
 #include "engine/render/MaterialPropertyBlock.h"
@@ -37,6 +39,37 @@ TEST_F(GuideTest, TheArrowStretchesToItsTargetAndHidesClose) {
         EXPECT_NEAR(block.GetVector("_Tiling").y, c.length / 1.5f, 1e-4f);
         EXPECT_NEAR(EulerFromQuat(arrow->transform().rotation()).y, 90.0f, 0.01f);
     }
+}
+
+TEST_F(GuideTest, TheArrowFollowsTheWalkableWayRoundAWall) {
+    // Ground all round and a wall straight between the arrow and its target:
+    // the arrow points round the wall's end, never through it.
+    GameObject* ground = GameObject::Create("Ground");
+    ground->transform().SetPosition({0, -0.1f, 0});
+    ground->AddComponent<NavMeshSurface>()->size = {40, 0.2f, 40};
+    GameObject* wall = GameObject::Create("Wall");
+    wall->transform().SetPosition({4, 1, 0});
+    wall->AddComponent<NavMeshObstacle>()->size = {1, 2, 12};
+    NavMesh::Build();
+    GameObject* target = GameObject::Create("Target");
+    target->transform().SetPosition({8, 0, 1});
+    arrow->SetArrowTransform(&target->transform());
+    Step();
+    Step();
+    ASSERT_TRUE(arrow->arrowModel->activeSelf());
+    const float heading = EulerFromQuat(arrow->transform().rotation()).y;
+    // Straight at the target would be about 83 degrees; round either end of
+    // the wall (z -6.5 or 6.5 with the walker's clearance) is far off that.
+    EXPECT_GT(std::abs(heading - 82.9f), 45.0f) << "the arrow points through the wall: " << heading;
+    const float length = arrow->transform().localScale().z;
+    EXPECT_GT(length, 1.0f);
+    EXPECT_LT(length, 7.5f) << "stretched to the way's first corner, not to the target";
+
+    // Without the wall the way is straight again.
+    wall->SetActive(false);
+    Run(0.5);
+    EXPECT_NEAR(EulerFromQuat(arrow->transform().rotation()).y, 82.9f, 1.0f);
+    EXPECT_NEAR(arrow->transform().localScale().z, glm::length(glm::vec2(8, 1)), 0.05f);
 }
 
 TEST_F(GuideTest, DuringTheTutorialPurchaseTargetsWaitAndTheFirstEnclosureHandsOver) {

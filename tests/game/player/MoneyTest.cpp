@@ -27,6 +27,7 @@ public:
     int taken = 0;
     bool purchased = false;
     std::vector<int> steps;
+    std::vector<uint64_t> physicsSteps;  // the physics step of each payment
     std::vector<std::string> texts;
     int flashes = 0;
 
@@ -40,6 +41,7 @@ public:
     void Purchase() override {}
     void SpendMoney(int amount) override {
         steps.push_back(amount);
+        physicsSteps.push_back(world().time().fixedStepCount);
         currentCost = std::max(0, currentCost - amount);
         if (currentCost == 0) purchased = true;
     }
@@ -171,6 +173,18 @@ TEST_F(MoneyTest, StepsComeAtMostEveryFiftyMillisecondsWithACoinEverySecondStep)
     EXPECT_LT(spot->currentCost, 1000 - 2);
 }
 
+TEST_F(MoneyTest, StepsFollowThePhysicsClockWhateverTheFrameRate) {
+    // 60 frames a second over 0.02 s physics steps: a payment every third
+    // physics step (0.06 s), never a fourth, as at a fixed step.
+    MakeWallet();
+    PlayerData::SetCash(100000);
+    FakeSpot* spot = SpotUnderKeeper(100000);
+    for (int i = 0; i < 120; ++i) world.Step(1.0f / 60.0f);
+    ASSERT_GT(spot->physicsSteps.size(), 30u);
+    for (size_t i = 1; i < spot->physicsSteps.size(); ++i)
+        EXPECT_EQ(spot->physicsSteps[i] - spot->physicsSteps[i - 1], 3u) << "payment " << i;
+}
+
 TEST_F(MoneyTest, PaymentPausesWhileTheStickIsDeflected) {
     MakeWallet();
     PlayerData::SetCash(1000);
@@ -187,6 +201,28 @@ TEST_F(MoneyTest, PaymentPausesWhileTheStickIsDeflected) {
     Release();
     Run(0.3);
     EXPECT_GT(spot->steps.size(), before);
+}
+
+TEST_F(MoneyTest, OnlyAKeeperStandingOnTheSpotPays) {
+    // Pressed against a hedge beside a spot: the keeper's body reaches over
+    // the square's edge, its feet are not on it.
+    MakeWallet();
+    PlayerData::SetCash(1000);
+    GameObject* hedge = GameObject::Create("Hedge");
+    hedge->transform().SetPosition({-10, 1, 1.2f});
+    hedge->AddComponent<BoxCollider>()->size = {6, 2, 1};
+    FakeSpot* spot = Spot(1000, {-8.2f, 0.5f, 0});  // its square ends 0.3 m from the keeper's centre
+    Steer({0, 1});
+    Run(0.5);  // pressing into the hedge, going nowhere
+    EXPECT_TRUE(spot->steps.empty()) << "walking asks to move";
+    Release();
+    Run(0.5);
+    EXPECT_TRUE(spot->steps.empty()) << "beside the square is not on it";
+    EXPECT_EQ(PlayerData::Cash(), 1000);
+
+    spot->transform().SetPosition({-9.2f, 0.5f, 0});
+    Run(0.5);
+    EXPECT_FALSE(spot->steps.empty()) << "on the square, standing still";
 }
 
 TEST_F(MoneyTest, EnteringWithoutCashFlashesAndCashArrivingLaterPaysFromStepOne) {
@@ -257,6 +293,32 @@ TEST_F(MoneyTest, PickedUpCoinsFlyAndPayOnArrivalWithOnePulsePerTenthOfASecond) 
     EXPECT_EQ(PlayerData::Cash(), 7);  // still in the air
     Run(0.4);
     EXPECT_EQ(PlayerData::Cash(), 17);
+    EXPECT_TRUE(Coin::All().empty());
+}
+
+TEST_F(MoneyTest, TouchingAPileAnywhereCollectsTheCoinsLyingOnIt) {
+    // A pile of 3 x 3 coins whose area covers them as drawn; the keeper walks
+    // past its edge, out of reach of every single coin's own trigger.
+    MakeWallet();
+    PlayerData::SetCash(0);
+    GameObject* pile = GameObject::Create("Pile");
+    pile->SetTag("Money");
+    pile->transform().SetPosition({-6, 0.12f, 1.2f});
+    auto* area = pile->AddComponent<BoxCollider>();
+    area->isTrigger = true;
+    area->center = {0, 0.3f, 0};
+    area->size = {1.6f, 0.8f, 1.6f};
+    for (int x = -1; x <= 1; ++x)
+        for (int z = -1; z <= 1; ++z) {
+            Coin* c = LooseCoin(5, pile->transform().position() + glm::vec3(0.55f * x, 0, 0.55f * z));
+            c->GetComponent<SphereCollider>()->radius = 0.1f;
+            c->transform().SetParent(&pile->transform(), true);
+        }
+    Steer({1, 0});
+    for (double t = 0; t < 3.0 && keeper->transform().position().x < -2.0f; t += Dt) world.Step(Dt);
+    Release();
+    Run(1.0);
+    EXPECT_EQ(PlayerData::Cash(), 45) << "every coin of the pile";
     EXPECT_TRUE(Coin::All().empty());
 }
 
