@@ -123,13 +123,38 @@ ClassPtr StringMap::ToObject() const {
     return obj;
 }
 
-StringMap StringMap::FromValue(const Value& value, const MemberType& valueType) {
+namespace {
+// The class record of a map from text; throws NrbfError for anything else.
+const ClassObject& MapObject(const Value& value) {
     const ClassPtr* cp = value.TryGet<ClassPtr>();
     if (!cp) throw NrbfError(fmt::format("expected a map from text, found {}", ValueKindName(value.Kind())));
     const ClassObject& obj = **cp;
     std::string prefix = fmt::format("{}Dictionary`2[[{}],[", kGeneric, QualifiedCoreTypeName(MemberType::String()));
     if (!obj.typeName.starts_with(prefix))
         throw NrbfError(fmt::format("expected a map from text, found {}", obj.typeName));
+    return obj;
+}
+
+// Every key/value pair of a map record, in stream order, repeated keys included.
+std::vector<std::pair<std::string, Value>> PairsOf(const ClassObject& obj) {
+    std::vector<std::pair<std::string, Value>> out;
+    if (const Member* pairs = obj.Find("KeyValuePairs"); pairs && !pairs->value.IsNull()) {
+        for (const Value& e : pairs->value.AsArray()->elements) {
+            if (!e.TryGet<ClassPtr>()) throw NrbfError("a map entry that is not a key/value pair");
+            const ClassObject& pair = *e.AsClass();
+            const Value& key = pair.At("key");
+            if (!key.TryGet<std::string>()) throw NrbfError("a map key that is not text");
+            out.emplace_back(key.AsString(), pair.At("value"));
+        }
+    }
+    return out;
+}
+}  // namespace
+
+std::vector<std::pair<std::string, Value>> StringMap::Pairs(const Value& value) { return PairsOf(MapObject(value)); }
+
+StringMap StringMap::FromValue(const Value& value, const MemberType& valueType) {
+    const ClassObject& obj = MapObject(value);
     if (valueType.binary != BinaryType::Object && obj.typeName != TypeName(valueType))
         throw NrbfError(fmt::format("expected {}, found {}", TypeName(valueType), obj.typeName));
     StringMap map(valueType.binary == BinaryType::Object && obj.typeName != TypeName(valueType)
@@ -139,21 +164,13 @@ StringMap StringMap::FromValue(const Value& value, const MemberType& valueType) 
     const Value& hashSize = obj.At("HashSize");
     map.version_ = version.Get<int32_t>();
     map.hashSize_ = hashSize.Get<int32_t>();
-    if (const Member* pairs = obj.Find("KeyValuePairs"); pairs && !pairs->value.IsNull()) {
-        for (const Value& e : pairs->value.AsArray()->elements) {
-            if (!e.TryGet<ClassPtr>()) throw NrbfError("a map entry that is not a key/value pair");
-            const ClassObject& pair = *e.AsClass();
-            const Value& key = pair.At("key");
-            if (!key.TryGet<std::string>()) throw NrbfError("a map key that is not text");
-            const Value& v = pair.At("value");
-            if (valueType.binary == BinaryType::Primitive && v.Primitive() != valueType.primitive)
-                throw NrbfError(fmt::format("map entry \"{}\": expected {}, found {}", key.AsString(),
-                                            PrimitiveTypeName(valueType.primitive), ValueKindName(v.Kind())));
-            if (map.index_.contains(key.AsString()))
-                throw NrbfError(fmt::format("map key \"{}\" appears twice", key.AsString()));
-            map.index_.emplace(key.AsString(), map.entries_.size());
-            map.entries_.emplace_back(key.AsString(), v);
-        }
+    for (auto& [key, v] : PairsOf(obj)) {
+        if (valueType.binary == BinaryType::Primitive && v.Primitive() != valueType.primitive)
+            throw NrbfError(fmt::format("map entry \"{}\": expected {}, found {}", key,
+                                        PrimitiveTypeName(valueType.primitive), ValueKindName(v.Kind())));
+        if (map.index_.contains(key)) throw NrbfError(fmt::format("map key \"{}\" appears twice", key));
+        map.index_.emplace(key, map.entries_.size());
+        map.entries_.emplace_back(std::move(key), std::move(v));
     }
     return map;
 }

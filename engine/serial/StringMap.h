@@ -38,6 +38,10 @@ public:
     // Reads a map record back. Throws NrbfError when the value is not a map from text,
     // or (unless valueType is Object) when its values are of another type.
     static StringMap FromValue(const Value& value, const MemberType& valueType = MemberType::Object());
+    // Every key/value pair of a map record in stream order, a repeated key as
+    // often as it appears (FromValue refuses those). Throws NrbfError when the
+    // value is not a map from text.
+    static std::vector<std::pair<std::string, Value>> Pairs(const Value& value);
 
     // The runtime's type names.
     static std::string TypeName(const MemberType& valueType);

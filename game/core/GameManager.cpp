@@ -4,6 +4,7 @@
 #include <limits>
 #include <string>
 
+#include "engine/base/Log.h"
 #include "engine/platform/Analytics.h"
 #include "engine/platform/Preferences.h"
 #include "engine/scene/World.h"
@@ -68,14 +69,27 @@ void GameManager::Start() {
         engine::Preferences::SetInt(Constants::FirstTimeOpening, 0);
         return;
     }
-    int level = PlayerData::CurrentLevel();
-    if (level == -1) {
-        // The player left on the world map: show it again without saving or
-        // touching the stored level.
-        bus->OnWorldMapOpen.Invoke();
-    } else {
-        bus->CallNewLevelLoad(level, false);
-    }
+    bus->CallNewLevelLoad(StartLevel(), false);
+}
+
+// The stored level, or the first one when it names no level of this game:
+// loading nothing would leave the keeper falling through an empty world.
+// -1 means the player left on the world map, which this game does not have
+// yet, so that start is the first level too.
+int GameManager::StartLevel() {
+    const int level = PlayerData::CurrentLevel();
+    LevelManager* levels = levelMan ? levelMan.Get() : world().FindObjectOfType<LevelManager>();
+    const int count = levels ? levels->GetLevelLength() : 0;
+    if (count == 0 || (level >= 0 && level < count)) return level;
+    if (level == -1)
+        engine::Log::Error("The stored current level is -1 (the world map), and this game has no world map; the first "
+                           "level is loaded",
+                           this);
+    else
+        engine::Log::Error("The stored current level " + std::to_string(level) + " is not a level of this game (" +
+                               std::to_string(count) + " levels); the first level is loaded",
+                           this);
+    return 0;
 }
 
 void GameManager::AddCash(int value) {

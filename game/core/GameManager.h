@@ -46,6 +46,7 @@ public:
     void OnDestroy() override;
 
 private:
+    int StartLevel();
     bool duplicate_ = false;
 };
 

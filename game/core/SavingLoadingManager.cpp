@@ -113,11 +113,16 @@ void SavingLoadingManager::Load() {
 }
 
 void SavingLoadingManager::CaptureStateObject(const SaveableEntity& entity) {
-    stateFile.Set(entity.Id(), entity.CaptureState().ToValue());
+    stateFile.Set(entity.Id(), entity.CaptureValue());
 }
 
 void SavingLoadingManager::RestoreStateObject(SaveableEntity& entity) {
     if (const auto* state = stateFile.Find(entity.Id())) entity.RestoreState(*state);
+}
+
+bool SavingLoadingManager::RestoreStateObject(SaveableEntity& entity, engine::Component& component) {
+    const auto* state = stateFile.Find(entity.Id());
+    return state && entity.RestoreComponent(component, *state);
 }
 
 void SavingLoadingManager::ClearSaves() {
@@ -260,7 +265,7 @@ void SavingLoadingManager::SaveFile(const StringMap& state) {
 
 void SavingLoadingManager::CaptureState(StringMap& state) {
     for (auto* entity : world().FindObjectsOfType<SaveableEntity>(true))
-        state.Set(entity->Id(), entity->CaptureState().ToValue());
+        state.Set(entity->Id(), entity->CaptureValue());
 }
 
 void SavingLoadingManager::RestoreState(const StringMap& state) {

@@ -58,6 +58,10 @@ public:
     void CaptureStateObject(const SaveableEntity& entity);
     // Restores the entity from stateFile if it has a record there.
     void RestoreStateObject(SaveableEntity& entity);
+    // Restores only this component of the entity (its siblings take their
+    // own records when they are set up): true when it took a record. A record
+    // that does not fit is logged and kept by the entity (SaveableEntity).
+    bool RestoreStateObject(SaveableEntity& entity, engine::Component& component);
     // Deletes the save and backup files and every stored preference.
     void ClearSaves();
 

@@ -1,5 +1,7 @@
 #include "game/dinosaurs/GoToEnclosureState.h"
 
+#include <algorithm>
+
 #include "engine/base/Random.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshAgent.h"
@@ -89,7 +91,8 @@ void LandInEnclosure(DinosaurBrain& brain, engine::Component* enclosure) {
     if (dino) dino->PlaySmokeFX();
     ICage* cage = ICage::Of(enclosure);
     if (!cage) return;
-    cage->SetCatchedDinosaurCount(cage->CatchedDinosaurCount() + 1);
+    // Held at the cage's limit rather than wrapping round.
+    cage->SetCatchedDinosaurCount(std::min(cage->CatchedDinosaurCount(), ICage::MaxCatchedDinosaurCount - 1) + 1);
     if (dino) dino->cagedEnclosure = enclosure;
     if (cage->VisuallyShownDinoCount() < cage->CatchedDinosaurCount()) {
         // Surplus: it counts, but stays in the scene hidden and inactive.

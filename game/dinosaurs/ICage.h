@@ -11,6 +11,10 @@ class ICage {
 public:
     virtual ~ICage() = default;
 
+    // The most dinosaurs a cage counts: far beyond any park, and far enough
+    // below the integer's limit that a landing can always add one.
+    static constexpr int MaxCatchedDinosaurCount = 1000000;
+
     // The enclosure's component (what a dinosaur stores as its caged enclosure).
     virtual engine::Component& CageComponent() = 0;
     // The landing point at the enclosure's centre.

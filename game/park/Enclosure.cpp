@@ -159,34 +159,12 @@ void Enclosure::LayOutPile() {
     maxCount = static_cast<int>(stackPositions.size());
 }
 
-// The record, checked against what the content allows now: a level beyond
-// the thresholds, a negative count or more coins than the pile holds are
-// brought back in range with an error, never used as they are.
+// The enclosure's own record only: its feeder, on the same object, takes its
+// record itself, and restoring the whole object again would put back the raw
+// values checked here (and undo the level worked out on enabling).
 void Enclosure::RestoreChecked() {
-    auto* saves = SavingLoadingManager::Instance();
-    if (saveableEntity && saves) {
-        try {
-            saves->RestoreStateObject(*saveableEntity);
-        } catch (const std::exception& e) {
-            engine::Log::Error(gameObject().Path() + ": the saved record of this enclosure cannot be read (" +
-                                   e.what() + "); it starts empty",
-                               this);
-            level = 0;
-            catchedDinosaurCount = 0;
-            savedCoinAmount = 0;
-        }
-    }
-    const int savedLevel = level, savedCount = catchedDinosaurCount, savedCoins = savedCoinAmount;
-    level = std::clamp(level, 0, MaxLevel());
-    catchedDinosaurCount = std::max(0, catchedDinosaurCount);
-    savedCoinAmount = std::clamp(savedCoinAmount, 0, maxCount);
-    if (savedLevel != level || savedCount != catchedDinosaurCount || savedCoins != savedCoinAmount)
-        engine::Log::Error(gameObject().Path() + ": the saved enclosure (level " + std::to_string(savedLevel) +
-                               ", " + std::to_string(savedCount) + " dinosaurs, " + std::to_string(savedCoins) +
-                               " coins) does not fit its content; it is now level " + std::to_string(level) + ", " +
-                               std::to_string(catchedDinosaurCount) + " dinosaurs, " +
-                               std::to_string(savedCoinAmount) + " coins",
-                           this);
+    if (auto* saves = SavingLoadingManager::Instance(); saves && saveableEntity)
+        saves->RestoreStateObject(*saveableEntity, *this);
 }
 
 engine::nrbf::Value Enclosure::CaptureState() {
@@ -197,11 +175,23 @@ engine::nrbf::Value Enclosure::CaptureState() {
     return engine::nrbf::ToRecord(d);
 }
 
+// The record, checked against what the content allows now: a level beyond
+// the thresholds, a count below 0 or beyond any park, or more coins than the
+// pile holds are brought back in range with an error, never used as they are.
 void Enclosure::RestoreState(const engine::nrbf::Value& state) {
-    SaveData d = engine::nrbf::FromRecord<SaveData>(state);
-    savedCoinAmount = d.coinAmount;
-    catchedDinosaurCount = d.catchedDinosaurCount;
-    level = d.level;
+    const SaveData d = engine::nrbf::FromRecord<SaveData>(state);
+    level = std::clamp(d.level, 0, MaxLevel());
+    catchedDinosaurCount = std::clamp(d.catchedDinosaurCount, 0, MaxCatchedDinosaurCount);
+    // The pile's size is known once the enclosure is set up; a restore before
+    // that (the save manager's own pass) is done again then.
+    savedCoinAmount = awoken_ ? std::clamp(d.coinAmount, 0, maxCount) : std::max(d.coinAmount, 0);
+    if (d.level != level || d.catchedDinosaurCount != catchedDinosaurCount || d.coinAmount != savedCoinAmount)
+        engine::Log::Error(gameObject().Path() + ": the saved enclosure (level " + std::to_string(d.level) + ", " +
+                               std::to_string(d.catchedDinosaurCount) + " dinosaurs, " + std::to_string(d.coinAmount) +
+                               " coins) does not fit its content; it is now level " + std::to_string(level) + ", " +
+                               std::to_string(catchedDinosaurCount) + " dinosaurs, " +
+                               std::to_string(savedCoinAmount) + " coins",
+                           this);
 }
 
 void Enclosure::Capture() {

@@ -11,6 +11,7 @@
 // the level. The housed dinosaurs are not saved one by one: on each level
 // load the enclosure re-creates up to visuallyShownDinoCount of them from the
 // count, and rebuilds the pile and the payment.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -160,7 +161,7 @@ public:
     engine::Transform* GoToPoint() const override { return goToPoint.Get(); }
     float WanderRadius() const override { return enclosureWanderRadius; }
     int CatchedDinosaurCount() const override { return catchedDinosaurCount; }
-    void SetCatchedDinosaurCount(int count) override { catchedDinosaurCount = count; }
+    void SetCatchedDinosaurCount(int count) override { catchedDinosaurCount = std::clamp(count, 0, MaxCatchedDinosaurCount); }
     int VisuallyShownDinoCount() const override { return visuallyShownDinoCount; }
 
     // ICoinPile (the coins).

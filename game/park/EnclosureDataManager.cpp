@@ -5,6 +5,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/StateReport.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
 #include "engine/serial/RecordCodec.h"
 #include "game/core/SavingLoadingManager.h"
 #include "game/park/EnclosurePurchase.h"
@@ -37,15 +38,32 @@ void EnclosureDataManager::Awake() {
     engine::StateReport::Set("enclosureData", [this] { return Report(); });
     reporter = this;
     if (!purchaseData) engine::Log::Error("The enclosure data manager has no purchase data", this);
-    auto* saves = SavingLoadingManager::Instance();
-    if (!saves || !saveableEntity) return;
-    try {
-        saves->RestoreStateObject(*saveableEntity);
-    } catch (const std::exception& e) {
-        // The flags stay as authored; the stored record is left in the memory
-        // map untouched, so nothing saved is lost by this failure.
-        engine::Log::Error(std::string("Restoring the enclosure data failed: ") + e.what(), this);
+    // A record that does not fit is logged and kept by the entity; the flags
+    // stay as authored until Start sets those of the bought enclosures.
+    if (auto* saves = SavingLoadingManager::Instance(); saves && saveableEntity)
+        saves->RestoreStateObject(*saveableEntity, *this);
+}
+
+// Every bought enclosure's species may be charmed, whatever the flags say: a
+// record lost or damaged (or written by a build that missed a flag) would
+// otherwise keep a species the player owns a pen for untameable for good.
+// The spots have restored themselves by the first frame.
+void EnclosureDataManager::Start() {
+    if (!purchaseData) return;
+    bool changed = false;
+    for (EnclosurePurchase* spot : world().FindObjectsOfType<EnclosurePurchase>(true)) {
+        const Enclosure* pen = spot->EnclosureToUnlock();
+        if (!spot->IsPurchased() || !pen || purchaseData->IsPurchased(pen->DinosaurType())) continue;
+        if (!purchaseData->OnPurchase(pen->DinosaurType())) continue;  // a species this level does not list
+        changed = true;
+        engine::Log::Error(gameObject().Path() + ": the saved species flags do not have " +
+                               std::string(DinosaurTypeName(pen->DinosaurType())) + " though " + pen->gameObject().name() +
+                               " is bought; it may be charmed again",
+                           this);
     }
+    if (changed)
+        if (auto* saves = SavingLoadingManager::Instance(); saves && saveableEntity)
+            saves->CaptureStateObject(*saveableEntity);
 }
 
 void EnclosureDataManager::OnEnable() {
@@ -94,8 +112,10 @@ engine::nrbf::Value EnclosureDataManager::CaptureState() {
 }
 
 void EnclosureDataManager::RestoreState(const engine::nrbf::Value& state) {
-    std::vector<EnclosurePurchaseData> stored;
-    if (!state.IsNull()) stored = engine::nrbf::FromArray<EnclosurePurchaseData>(state);
+    // The game always writes an array (an empty one at the least): a null
+    // record is as unusable as one of another shape.
+    if (state.IsNull()) throw engine::nrbf::NrbfError("EnclosurePurchaseData[]: expected an array, found null");
+    std::vector<EnclosurePurchaseData> stored = engine::nrbf::FromArray<EnclosurePurchaseData>(state);
     if (purchaseData) purchaseData->Restore(std::move(stored));
 }
 

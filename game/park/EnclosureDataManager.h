@@ -38,8 +38,7 @@ public:
     bool IsSpeciesPurchased(DinosaurType type) const override { return IsPurchased(type); }
 
     engine::nrbf::Value CaptureState() override;
-    // An EnclosurePurchaseData array (null reads as an empty one); anything
-    // else throws.
+    // An EnclosurePurchaseData array; anything else (null included) throws.
     void RestoreState(const engine::nrbf::Value& state) override;
 
     // [{type, isPurchased}] for the state dump.
@@ -50,6 +49,7 @@ public:
     ~EnclosureDataManager() override;
 
     void Awake() override;
+    void Start() override;
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;

@@ -81,17 +81,9 @@ void EnclosureFeed::Awake() {
         enclosureStack->maxAllowedStackCount = std::min(maxFood, enclosureStack->maxStackCount);
     }
     entity = GetComponent<SaveableEntity>();
-    auto* saves = SavingLoadingManager::Instance();
-    if (entity && saves) {
-        try {
-            saves->RestoreStateObject(*entity);
-        } catch (const std::exception& e) {
-            engine::Log::Error(gameObject().Path() + ": the saved food of this feeder cannot be read (" + e.what() +
-                                   "); it starts empty",
-                               this);
-            savedFoodCount = 0;
-        }
-    }
+    // The feeder's own record only: the enclosure beside it has taken and
+    // checked its own already.
+    if (auto* saves = SavingLoadingManager::Instance(); entity && saves) saves->RestoreStateObject(*entity, *this);
 }
 
 void EnclosureFeed::Start() {

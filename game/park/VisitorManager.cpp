@@ -51,6 +51,7 @@ VisitorManager::~VisitorManager() {
 
 void VisitorManager::Awake() {
     Current() = this;
+    authoredMaxVisitorCount_ = maxVisitorCount;
     if (!saveableEntity) saveableEntity = GetComponent<SaveableEntity>();
     Reporter() = this;
     engine::StateReport::Set("visitors", [this] { return Report(); });
@@ -259,22 +260,16 @@ void VisitorManager::OnDinosaurCatch(Dinosaur*) {
     onCatch += 1;
     if (onCatch >= everyXDinoCatch) {
         onCatch = 0;
-        maxVisitorCount += 1;
+        // No more than the pool can send at once.
+        if (maxVisitorCount < VisitorCap()) maxVisitorCount += 1;
     }
 }
 
+int VisitorManager::VisitorCap() const { return std::max({pooledObjects, authoredMaxVisitorCount_, 0}); }
+
 int VisitorManager::GetVisitorCount() {
-    auto* saves = SavingLoadingManager::Instance();
-    if (saves && saveableEntity) {
-        try {
-            saves->RestoreStateObject(*saveableEntity);
-        } catch (const std::exception& e) {
-            engine::Log::Error(gameObject().Path() + ": the saved visitor count cannot be read (" + e.what() +
-                                   "); the authored maximum stays",
-                               this);
-            savedVisitorCount = 0;
-        }
-    }
+    if (auto* saves = SavingLoadingManager::Instance(); saves && saveableEntity)
+        saves->RestoreStateObject(*saveableEntity, *this);
     return savedVisitorCount;
 }
 
@@ -289,7 +284,15 @@ engine::nrbf::Value VisitorManager::CaptureState() {
 }
 
 void VisitorManager::RestoreState(const engine::nrbf::Value& state) {
-    savedVisitorCount = engine::nrbf::FromRecord<SaveData>(state).savedVisitorCount;
+    // A maximum below 0 or beyond what the pool can send is brought into range
+    // with an error (a count of 2 or less keeps the authored start, see Start).
+    const int saved = engine::nrbf::FromRecord<SaveData>(state).savedVisitorCount;
+    savedVisitorCount = std::clamp(saved, 0, VisitorCap());
+    if (saved != savedVisitorCount)
+        engine::Log::Error(gameObject().Path() + ": the saved visitor maximum " + std::to_string(saved) +
+                               " does not fit a pool of " + std::to_string(pooledObjects) + " visitors; it is now " +
+                               std::to_string(savedVisitorCount),
+                           this);
 }
 
 nlohmann::json VisitorManager::Report() const {

@@ -64,6 +64,9 @@ public:
     std::set<int> excludeVisitIndexes;
     std::set<int> excludeEnclosureIndexes;
 
+    // The highest maximum: what the pool can send at once (or the authored
+    // start, if that is higher).
+    int VisitorCap() const;
     int ActiveVisitors() const { return activeVisitors; }
     void SetActiveVisitors(int value) { activeVisitors = value; }
     const std::vector<Enclosure*>& Enclosures() const { return enclosures; }
@@ -115,6 +118,7 @@ private:
     bool subscribed_ = false;
     bool noEntranceLogged_ = false;
     bool poolMade_ = false;
+    int authoredMaxVisitorCount_ = 0;
 };
 
 }  // namespace game

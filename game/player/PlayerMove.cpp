@@ -15,6 +15,7 @@
 #include "engine/ui/FloatingJoystick.h"
 #include "game/core/BusSystem.h"
 #include "game/core/Constants.h"
+#include "game/core/Level.h"
 #include "game/core/LevelManager.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerFOV.h"
@@ -128,15 +129,28 @@ void PlayerMove::Start() {
     if (!playerStack) playerStack = GetComponentInChildren<Stack>(true);
     const int level = PlayerData::CurrentLevel();
     if (level == -1) return;
-    if (engine::Preferences::GetInt(PreferenceKeys::PositionSaved(level), 0) == 1)
-        PlaceCharacter({engine::Preferences::GetFloat(PreferenceKeys::LastX, 0.0f), PlacementHeight,
-                        engine::Preferences::GetFloat(PreferenceKeys::LastZ, 0.0f)});
+    if (engine::Preferences::GetInt(PreferenceKeys::PositionSaved(level), 0) != 1) return;
+    const float x = engine::Preferences::GetFloat(PreferenceKeys::LastX, 0.0f);
+    const float z = engine::Preferences::GetFloat(PreferenceKeys::LastZ, 0.0f);
+    if (std::isfinite(x) && std::isfinite(z)) {
+        PlaceCharacter({x, PlacementHeight, z});
+        return;
+    }
+    // A position that is no place at all would take the keeper and the
+    // camera with it: the level's start is used instead.
+    engine::Log::Error("The saved keeper position (" + std::to_string(x) + ", " + std::to_string(z) +
+                           ") is not a place in the park; the keeper starts at the level's start",
+                       this);
+    if (auto* levels = world().FindObjectOfType<LevelManager>(); levels && levels->CurrentLevel())
+        if (auto* start = levels->CurrentLevel()->GetComponent<Level>(); start && start->levelStartPos)
+            PlaceCharacter(start->levelStartPos->transform().position());
 }
 
 void PlayerMove::OnApplicationFocus(bool focused) {
     if (focused) return;
     const int level = PlayerData::CurrentLevel();
     glm::vec3 p = transform().position();
+    if (!std::isfinite(p.x) || !std::isfinite(p.z)) return;  // never stored: it would be refused at the next start
     engine::Preferences::SetInt(PreferenceKeys::PositionSaved(level), 1);
     engine::Preferences::SetFloat(PreferenceKeys::LastX, p.x);
     engine::Preferences::SetFloat(PreferenceKeys::LastZ, p.z);

@@ -57,13 +57,8 @@ void PassiveIncomeData::OnEnable() { PassiveIncomeLevelManager::OnPassiveIncomeU
 void PassiveIncomeData::OnDisable() { PassiveIncomeLevelManager::OnPassiveIncomeUpdate().Remove(this, &PassiveIncomeData::Record); }
 
 void PassiveIncomeData::Start() {
-    if (auto* saves = SavingLoadingManager::Instance(); saves && entity) {
-        try {
-            saves->RestoreStateObject(*entity);
-        } catch (const std::exception& e) {
-            engine::Log::Error(gameObject().Path() + ": the saved passive income amounts cannot be read (" + e.what() + ")", this);
-        }
-    }
+    // Its own record only: the timers beside it took theirs when created.
+    if (auto* saves = SavingLoadingManager::Instance(); saves && entity) saves->RestoreStateObject(*entity, *this);
 }
 
 void PassiveIncomeData::Record(float ratePerMinute) {

@@ -29,14 +29,9 @@ PassiveIncomeTimerManager::~PassiveIncomeTimerManager() {
 void PassiveIncomeTimerManager::Awake() {
     g_instance = this;
     entity = GetComponent<SaveableEntity>();
-    if (auto* saves = SavingLoadingManager::Instance(); saves && entity) {
-        try {
-            saves->RestoreStateObject(*entity);
-        } catch (const std::exception& e) {
-            engine::Log::Error(gameObject().Path() + ": the saved passive income timers cannot be read (" + e.what() + ")", this);
-            dueTimes.clear();
-        }
-    }
+    // Its own record only: the amounts beside it are restored on their first
+    // frame, and a broken one must not cost the timers.
+    if (auto* saves = SavingLoadingManager::Instance(); saves && entity) saves->RestoreStateObject(*entity, *this);
     LoadDueTimes();
 }
 

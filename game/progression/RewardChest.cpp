@@ -57,13 +57,8 @@ void RewardChest::Awake() {
 }
 
 void RewardChest::Start() {
-    if (auto* saves = SavingLoadingManager::Instance(); saves && saveableEntity) {
-        try {
-            saves->RestoreStateObject(*saveableEntity);
-        } catch (const std::exception& e) {
-            engine::Log::Error(gameObject().Path() + ": the saved chest cannot be read (" + e.what() + "); it starts afresh", this);
-        }
-    }
+    if (auto* saves = SavingLoadingManager::Instance(); saves && saveableEntity)
+        saves->RestoreStateObject(*saveableEntity, *this);
     if (amountTMP) amountTMP->text = std::to_string(rewardAmount) + "$";
     if (isRewarded && (shouldStopAfterWatchedAD || !isRespawnable)) {
         Gone();
@@ -75,7 +70,12 @@ void RewardChest::Start() {
             return;
         }
         LoadDueTimes();
-        const double left = std::max(0.0, timerFinishDateTime - engine::WallClock::Now());
+        // A due time further away than the countdown is long never leaves
+        // the chest waiting for more than one whole countdown. As with the
+        // passive income timers this says nothing: a clock set back since
+        // the save (time zones, a corrected clock) is no fault of the file.
+        const double length = std::max(0.0, static_cast<double>(respawning ? respawnTime : maxWaitTime));
+        const double left = std::clamp(timerFinishDateTime - engine::WallClock::Now(), 0.0, length);
         if (respawning) {
             SetOpen(false);
             StartRespawner(static_cast<float>(left));
@@ -96,17 +96,24 @@ void RewardChest::LoadDueTimes() {
     if (timerFinishDateTime.Ticks() == 0) timerFinishDateTime = engine::WallClock::Now();
 }
 
-void RewardChest::FollowDueTime(Timer& t) {
+void RewardChest::FollowDueTime(Timer& t, float length) {
     if (!t.timerIsRunning) return;
-    const double left = timerFinishDateTime - engine::WallClock::Now();
+    const engine::DateTime now = engine::WallClock::Now();
+    double left = timerFinishDateTime - now;
+    // The clock set back while the countdown runs: it never has more than
+    // its whole length to go.
+    if (left > static_cast<double>(length)) {
+        left = std::max(0.0, static_cast<double>(length));
+        timerFinishDateTime = now.AddSeconds(left);
+    }
     // A countdown that ended while no frames ran (paused, in the background)
     // ends now; otherwise it shows the wall-clock time left.
     t.timeRemaining = static_cast<float>(std::max(0.0, left));
 }
 
 void RewardChest::Update() {
-    if (timer) FollowDueTime(*timer);
-    if (respawnTimer) FollowDueTime(*respawnTimer);
+    if (timer) FollowDueTime(*timer, maxWaitTime);
+    if (respawnTimer) FollowDueTime(*respawnTimer, respawnTime);
     if (timer && timer->timerIsRunning) UpdateUI(timer->timeRemaining);
 }
 

@@ -96,7 +96,7 @@ private:
     void Gone();
     void Capture();
     // The running countdown follows the wall-clock due time, not the frames.
-    void FollowDueTime(Timer& t);
+    void FollowDueTime(Timer& t, float length);
     void Trigger(const char* name);
 
     bool captured_ = false;

@@ -127,7 +127,8 @@ TEST_F(SimRunTest, TheLogFileHasEveryLineWithItsGameTime) {
     const std::regex shape(R"(\d+\.\d{3} \[(info|warning|error)\] .+)");
     for (const auto& line : lines) EXPECT_TRUE(std::regex_match(line, shape)) << line;
     auto it = std::find_if(lines.begin(), lines.end(), [](const std::string& l) {
-        return l.find("[error] Level 7 is not in the level list (2 levels)") != std::string::npos;
+        return l.find("[error] The stored current level 7 is not a level of this game (2 levels); the first level is "
+                      "loaded") != std::string::npos;
     });
     ASSERT_NE(it, lines.end()) << ::testing::PrintToString(lines);
     const double at = std::stod(*it);

@@ -86,20 +86,38 @@ TEST_F(GameFrameTest, VeryFirstStartLoadsLevelZeroAndThenClearsTheFlag) {
     EXPECT_EQ(events[0].kind, engine::AnalyticsEvent::Kind::Initialise);
 }
 
-TEST_F(GameFrameTest, StartOnTheWorldMapShowsItWithoutSavingOrChangingTheLevel) {
-    engine::Preferences::SetInt("FIRST_TIME_OPENING", 0);
-    PlayerData::SetCurrentLevel(-1);
-    engine::GameObject::Create("Saves")->AddComponent<SavingLoadingManager>();
-    auto* entity = engine::GameObject::Create("Entity")->AddComponent<SaveableEntity>();
-    entity->_id.Value = "0f1e2d3c-4b5a-4978-8796-a5b4c3d2e1f0";
-    MakeGame();
-    int worldMapOpened = 0;
-    BusSystem::Bus()->OnWorldMapOpen.Add([&] { ++worldMapOpened; });
-    Step(2);
-    EXPECT_EQ(worldMapOpened, 1);
-    EXPECT_TRUE(playzone->children().empty());
-    EXPECT_EQ(PlayerData::CurrentLevel(), -1);
-    EXPECT_FALSE(fs::exists(dir / "save.txt"));
+// A stored level that names no level of the game (-1, the world map, which
+// the game has not got yet, among them) loads the first level with a line,
+// instead of nothing at all under a falling keeper.
+TEST_F(GameFrameTest, AStartOnAStoredLevelOutsideTheListLoadsTheFirstLevelWithALine) {
+    struct Case {
+        int stored;
+        const char* error;
+    };
+    const Case cases[] = {{-1, "The stored current level is -1 (the world map), and this game has no world map"},
+                          {3, "The stored current level 3 is not a level of this game (3 levels)"},
+                          {-2, "The stored current level -2 is not a level of this game (3 levels)"},
+                          {2147483647, "The stored current level 2147483647 is not a level of this game (3 levels)"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        world.reset();
+        world = std::make_unique<engine::World>();
+        engine::Preferences::SetInt("FIRST_TIME_OPENING", 0);
+        PlayerData::SetCurrentLevel(c.stored);
+        engine::LogCapture log;
+        MakeGame();
+        std::vector<glm::vec3> placed;
+        auto token = LevelManager::OnPlaceCharacter().Add([&](glm::vec3 p) { placed.push_back(p); });
+        Step(2);
+        LevelManager::OnPlaceCharacter().Remove(token);
+        EXPECT_EQ(LevelsUnderPlayzone(), (std::vector<std::string>{"Level0"}));
+        EXPECT_EQ(PlayerData::CurrentLevel(), 0);
+        EXPECT_EQ(placed.size(), 1u) << "the keeper is put on the level's start";
+        auto errors = log.Texts(engine::LogLevel::Error);
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_NE(errors[0].find(c.error), std::string::npos) << errors[0];
+        EXPECT_NE(errors[0].find("the first level is loaded"), std::string::npos) << errors[0];
+    }
 }
 
 TEST_F(GameFrameTest, LaterStartLoadsTheStoredLevel) {

@@ -200,26 +200,120 @@ TEST_F(SaveSystemTest, TwoComponentsOfOneClassKeepTheLaterRecord) {
     EXPECT_EQ(engine::nrbf::FromRecord<TilePurchase::SaveData>(state.At("TilePurchase")).currentCost, 2);
 }
 
-TEST_F(SaveSystemTest, ARecordOfTheWrongKindStopsThatEntityOnlyAndIsLogged) {
-    StringMap onDisk;
-    StringMap bad;  // the pen's tile record is an enclosure record
-    bad.Set("TilePurchase", engine::nrbf::ToRecord(Enclosure::SaveData{1, 2, 3}));
-    bad.Set("Enclosure", engine::nrbf::ToRecord(Enclosure::SaveData{4, 5, 6}));
-    onDisk.Set(kPenId, bad.ToValue());
-    StringMap good;
-    good.Set("TilePurchase", engine::nrbf::ToRecord(TilePurchase::SaveData{true, 0}));
-    onDisk.Set(kSpotId, good.ToValue());
-    WriteBytes(Save(), SerializeMap(onDisk));
+// A pen's state as the file holds it: pairs in order, a key repeated if asked.
+engine::nrbf::Value PenState(const std::vector<std::pair<std::string, engine::nrbf::Value>>& pairs) {
+    StringMap map;
+    for (size_t i = 0; i < pairs.size(); ++i) map.Set("k" + std::to_string(i), pairs[i].second);
+    auto object = map.ToObject();
+    // The map's entries renamed to the wanted keys (a plain map cannot hold a key twice).
+    const auto& entries = object->members.back().value.AsArray()->elements;
+    for (size_t i = 0; i < pairs.size(); ++i) {
+        auto pair = entries[i].AsClass();
+        for (auto& m : pair->members)
+            if (m.name == "key") m.value = engine::nrbf::Value(pairs[i].first);
+    }
+    return engine::nrbf::Value(object);
+}
 
+TEST_F(SaveSystemTest, ABadRecordCostsOnlyItsComponentAndIsWrittenBackUntilTheComponentChanges) {
+    using engine::nrbf::ToRecord;
+    using engine::nrbf::Value;
+    const Value tile = ToRecord(TilePurchase::SaveData{true, 0});
+    const Value otherTile = ToRecord(TilePurchase::SaveData{false, 700});
+    const Value wrongKind = ToRecord(Enclosure::SaveData{1, 2, 3});  // an enclosure record as the tile's
+    const Value enclosure = ToRecord(Enclosure::SaveData{37, 5, 1});
+    struct Case {
+        const char* name;
+        Value penState;
+        bool tileRestored, enclosureRestored;
+        const char* error;  // in the one error line; empty: none
+        Value tileKept;     // what the next save writes for the tile while it is unchanged (null: its own)
+    };
+    const Case cases[] = {
+        {"wrong kind first", PenState({{"TilePurchase", wrongKind}, {"Enclosure", enclosure}}), false, true,
+         "\"TilePurchase\" record cannot be used", wrongKind},
+        {"wrong kind last", PenState({{"Enclosure", enclosure}, {"TilePurchase", wrongKind}}), false, true,
+         "\"TilePurchase\" record cannot be used", wrongKind},
+        {"null record", PenState({{"TilePurchase", Value()}, {"Enclosure", enclosure}}), false, true,
+         "\"TilePurchase\" record cannot be used", Value()},
+        {"key twice, different", PenState({{"TilePurchase", tile}, {"Enclosure", enclosure}, {"TilePurchase", otherTile}}),
+         false, true, "appears 2 times with different values", tile},
+        {"key twice, same", PenState({{"TilePurchase", tile}, {"TilePurchase", tile}, {"Enclosure", enclosure}}), true,
+         true, "", Value()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        world.reset();
+        world = std::make_unique<engine::World>();
+        fs::remove(Save());
+        fs::remove(Backup());
+        StringMap onDisk;
+        onDisk.Set(kPenId, c.penState);
+        WriteBytes(Save(), SerializeMap(onDisk));
+
+        MakeEntities();
+        engine::LogCapture log;
+        auto* saves = MakeManager();
+        EXPECT_EQ(penTile->restores, c.tileRestored ? 1 : 0);
+        EXPECT_EQ(pen->restores, c.enclosureRestored ? 1 : 0) << "a bad record beside it costs the enclosure nothing";
+        if (c.enclosureRestored) {
+            EXPECT_EQ(pen->data.coinAmount, 37);
+        }
+        if (!c.tileRestored) {
+            EXPECT_EQ(penTile->data.currentCost, 2000) << "the tile keeps its state";
+        }
+        auto errors = log.Texts(engine::LogLevel::Error);
+        if (*c.error) {
+            ASSERT_EQ(errors.size(), 1u);
+            EXPECT_NE(errors[0].find("Pen (" + std::string(kPenId) + ")"), std::string::npos) << errors[0];
+            EXPECT_NE(errors[0].find(c.error), std::string::npos) << errors[0];
+        } else {
+            EXPECT_TRUE(errors.empty());
+        }
+
+        // Saved untouched: the refused record goes back as the file held it.
+        saves->Save();
+        auto penOnDisk = StringMap::FromValue(ReadSaveMap(Save()).At(kPenId));
+        ASSERT_TRUE(penOnDisk.Contains("TilePurchase"));
+        if (!c.tileRestored) {
+            EXPECT_TRUE(penOnDisk.At("TilePurchase").Equals(c.tileKept));
+        }
+        EXPECT_TRUE(penOnDisk.At("Enclosure").Equals(ToRecord(pen->data)));
+        // Once the tile's own state changes, that is what is saved, and from
+        // then on (even back at its old state) the refused record is gone.
+        penTile->data = {false, 1500};
+        saves->Save();
+        penTile->data = {false, 2000};
+        saves->Save();
+        penOnDisk = StringMap::FromValue(ReadSaveMap(Save()).At(kPenId));
+        EXPECT_TRUE(penOnDisk.At("TilePurchase").Equals(ToRecord(TilePurchase::SaveData{false, 2000})));
+    }
+}
+
+TEST_F(SaveSystemTest, AnEntityStateThatIsNoMapIsWrittenBackUntilTheObjectChanges) {
+    StringMap onDisk;
+    onDisk.Set(kPenId, engine::nrbf::Value(int32_t{42}));
+    onDisk.Set(kSpotId, [] {
+        StringMap good;
+        good.Set("TilePurchase", engine::nrbf::ToRecord(TilePurchase::SaveData{true, 0}));
+        return good.ToValue();
+    }());
+    WriteBytes(Save(), SerializeMap(onDisk));
     MakeEntities();
     engine::LogCapture log;
-    MakeManager();
-    EXPECT_TRUE(spot->data.isPurchased);
-    EXPECT_EQ(pen->restores, 0) << "components after the failing one are not restored";
+    auto* saves = MakeManager();
+    EXPECT_TRUE(spot->data.isPurchased) << "the other entity restores";
+    EXPECT_EQ(pen->restores + penTile->restores, 0);
     auto errors = log.Texts(engine::LogLevel::Error);
-    ASSERT_EQ(errors.size(), 1u);
-    EXPECT_NE(errors[0].find("Pen"), std::string::npos);
-    EXPECT_NE(errors[0].find(kPenId), std::string::npos);
+    ASSERT_FALSE(errors.empty());
+    EXPECT_NE(errors[0].find("is not a map of component records"), std::string::npos) << errors[0];
+    saves->Save();
+    EXPECT_TRUE(ReadSaveMap(Save()).At(kPenId).Equals(engine::nrbf::Value(int32_t{42})));
+    pen->data = {3, 1, 0};
+    saves->Save();
+    EXPECT_EQ(engine::nrbf::FromRecord<Enclosure::SaveData>(StringMap::FromValue(ReadSaveMap(Save()).At(kPenId)).At("Enclosure"))
+                  .coinAmount,
+              3);
 }
 
 TEST_F(SaveSystemTest, NewerBackupAtStartReplacesTheSaveFileWhichIsKept) {

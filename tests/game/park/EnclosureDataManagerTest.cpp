@@ -10,6 +10,7 @@
 #include "game/core/SaveableEntity.h"
 #include "game/core/SavingLoadingManager.h"
 #include "game/park/EnclosureDataManager.h"
+#include "game/park/EnclosurePurchase.h"
 #include "game/player/SpeciesGate.h"
 #include "tests/game/core/CoreFixture.h"
 
@@ -146,30 +147,90 @@ TEST_F(EnclosureDataManagerTest, ASpeciesAuthoredAfterTheSaveStaysBuyable) {
     EXPECT_TRUE(stored[1].IsPurchased());
 }
 
-TEST_F(EnclosureDataManagerTest, AStoredRecordOfAnotherShapeIsAnErrorAndChangesNothing) {
-    auto* saves = MakeSaves();
-    StringMap entity;
-    entity.Set("EnclosureDataManager", engine::nrbf::Value(int32_t{7}));
-    saves->stateFile.Set(kManagerId, entity.ToValue());
-    engine::LogCapture log;
-    auto* manager = MakeManager();
-    ASSERT_EQ(log.Texts(engine::LogLevel::Error).size(), 1u);
-    EXPECT_NE(log.Texts(engine::LogLevel::Error)[0].find("Restoring the enclosure data failed"), std::string::npos);
-    EXPECT_FALSE(manager->IsPurchased(T::Stegosaurus));
-    EXPECT_EQ(asset->enclosurePurchaseDatas.size(), 2u);
+// A record the manager cannot use (null, another shape) is logged and kept;
+// the species of every bought pen can be charmed again at once, and that is
+// what the next save holds.
+TEST_F(EnclosureDataManagerTest, AnUnusableRecordIsLoggedAndTheBoughtPensSpeciesAreSetAgain) {
+    struct Case {
+        const char* name;
+        engine::nrbf::Value record;
+    };
+    std::vector<engine::nrbf::Value> ints = {engine::nrbf::Value(int32_t{1})};
+    const Case cases[] = {
+        {"null", engine::nrbf::Value()},
+        {"a number", engine::nrbf::Value(int32_t{7})},
+        {"an array of numbers",
+         engine::nrbf::Value(engine::nrbf::ArrayObject::Single(
+             engine::nrbf::MemberType::Primitive(engine::nrbf::PrimitiveType::Int32), ints))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        world.reset();
+        world = std::make_unique<engine::World>();
+        asset = std::make_unique<EnclosurePurchaseDataSO>();
+        asset->enclosurePurchaseDatas = {Entry(T::Stegosaurus), Entry(T::TRex)};
+        auto* saves = MakeSaves();
+        StringMap entity;
+        entity.Set("EnclosureDataManager", c.record);
+        saves->stateFile.Set(kManagerId, entity.ToValue());
+        // The Stegosaurus pen is bought (its spot restored itself and is hidden).
+        auto* penObject = engine::GameObject::Create("StegosaurusPen");
+        penObject->SetActive(false);
+        auto* pen = penObject->AddComponent<Enclosure>();
+        pen->dinosaurType = T::Stegosaurus;
+        auto* spotObject = engine::GameObject::Create("StegosaurusPenSpot");
+        spotObject->SetActive(false);
+        auto* spot = spotObject->AddComponent<EnclosurePurchase>();
+        spot->enclosureToUnlock = pen;
+        spot->SetIsPurchased(true);
+
+        engine::LogCapture log;
+        auto* manager = MakeManager();
+        Step();
+        EXPECT_TRUE(manager->IsPurchased(T::Stegosaurus)) << "its pen is bought";
+        EXPECT_FALSE(manager->IsPurchased(T::TRex));
+        EXPECT_EQ(asset->enclosurePurchaseDatas.size(), 2u);
+        auto errors = log.Texts(engine::LogLevel::Error);
+        ASSERT_EQ(errors.size(), 2u);
+        EXPECT_NE(errors[0].find("\"EnclosureDataManager\" record cannot be used"), std::string::npos) << errors[0];
+        EXPECT_NE(errors[1].find("do not have Stegosaurus though StegosaurusPen is bought"), std::string::npos)
+            << errors[1];
+        auto stored = Stored(saves->stateFile);
+        ASSERT_EQ(stored.size(), 2u);
+        EXPECT_TRUE(stored[0].IsPurchased());
+    }
 }
 
-TEST_F(EnclosureDataManagerTest, AnEmptyStateKeepsTheAuthoredSpecies) {
-    auto* saves = MakeSaves();
-    StringMap entity;
-    entity.Set("EnclosureDataManager", engine::nrbf::Value());
-    saves->stateFile.Set(kManagerId, entity.ToValue());
-    engine::LogCapture log;
-    auto* manager = MakeManager();
-    EXPECT_TRUE(log.Texts(engine::LogLevel::Error).empty());
-    ASSERT_EQ(asset->enclosurePurchaseDatas.size(), 2u);
-    manager->CheckPurchase(T::TRex);
-    EXPECT_TRUE(manager->IsPurchased(T::TRex));
+// A record without the flag of a bought pen (the flag was never written, or
+// lost) gets it back; one that agrees with the pens says nothing.
+TEST_F(EnclosureDataManagerTest, AValidRecordMissingABoughtPensFlagGetsItBack) {
+    for (bool flagged : {false, true}) {
+        SCOPED_TRACE(flagged);
+        world.reset();
+        world = std::make_unique<engine::World>();
+        asset = std::make_unique<EnclosurePurchaseDataSO>();
+        asset->enclosurePurchaseDatas = {Entry(T::Stegosaurus), Entry(T::TRex)};
+        auto* saves = MakeSaves();
+        StringMap entity;
+        entity.Set("EnclosureDataManager",
+                   engine::nrbf::ToArray(std::vector<EnclosurePurchaseData>{Entry(T::Stegosaurus), Entry(T::TRex, flagged)}));
+        saves->stateFile.Set(kManagerId, entity.ToValue());
+        auto* penObject = engine::GameObject::Create("TRexPen");
+        penObject->SetActive(false);
+        auto* pen = penObject->AddComponent<Enclosure>();
+        pen->dinosaurType = T::TRex;
+        auto* spotObject = engine::GameObject::Create("TRexPenSpot");
+        spotObject->SetActive(false);
+        auto* spot = spotObject->AddComponent<EnclosurePurchase>();
+        spot->enclosureToUnlock = pen;
+        spot->SetIsPurchased(true);
+        engine::LogCapture log;
+        auto* manager = MakeManager();
+        Step();
+        EXPECT_TRUE(manager->IsPurchased(T::TRex));
+        EXPECT_FALSE(manager->IsPurchased(T::Stegosaurus));
+        EXPECT_EQ(log.Texts(engine::LogLevel::Error).size(), flagged ? 0u : 1u);
+    }
 }
 
 }  // namespace

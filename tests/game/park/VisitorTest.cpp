@@ -142,7 +142,7 @@ TEST_F(VisitorTest, VisitorsComeOnePerIntervalUpToTheMaximumOnceAPenHousesADinos
 }
 
 TEST_F(VisitorTest, EveryFourthDeliveredDinosaurAllowsOneMoreVisitorAndTheMaximumSurvivesTheLevel) {
-    VisitorManager* m = Manager(4, 3);
+    VisitorManager* m = Manager(10, 3);
     Step();
     for (int i = 1; i <= 9; ++i) {
         Enclosure::OnCatch().Invoke(nullptr);
@@ -151,7 +151,7 @@ TEST_F(VisitorTest, EveryFourthDeliveredDinosaurAllowsOneMoreVisitorAndTheMaximu
     // The level goes (world map, another level) and comes back.
     world.Destroy(&m->gameObject());
     Step();
-    VisitorManager* again = Manager(4, 3);
+    VisitorManager* again = Manager(10, 3);
     Step();
     EXPECT_EQ(again->maxVisitorCount, 5);
 }
@@ -165,6 +165,52 @@ TEST_F(VisitorTest, ASavedCountOfTwoOrLessKeepsTheAuthoredStart) {
     VisitorManager* m = Manager(4, 3);
     Step();
     EXPECT_EQ(m->maxVisitorCount, 3);
+}
+
+// The maximum never passes what the pool can send at once, however many
+// dinosaurs are delivered, and the saved one is what it was capped at.
+TEST_F(VisitorTest, TheMaximumStopsAtThePoolSize) {
+    VisitorManager* m = Manager(4, 3);
+    Step();
+    for (int i = 0; i < 200; ++i) Enclosure::OnCatch().Invoke(nullptr);
+    EXPECT_EQ(m->maxVisitorCount, 4);
+    EXPECT_EQ(nrbf::FromRecord<VisitorManager::SaveData>(m->CaptureState()).savedVisitorCount, 4);
+}
+
+// A saved maximum below 0 or beyond the pool is brought into range with a line.
+TEST_F(VisitorTest, ASavedMaximumOutsideThePoolIsBroughtIntoRangeWithALine) {
+    struct Case {
+        int saved;
+        int wantMax;
+        bool error;
+    };
+    // Pool 6, authored start 3.
+    const Case cases[] = {{-1, 3, true}, {-2147483647 - 1, 3, true}, {1000, 6, true}, {2147483647, 6, true},
+                          {5, 5, false}, {6, 6, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.saved);
+        VisitorManager::SaveData d;
+        d.savedVisitorCount = c.saved;
+        nrbf::StringMap entity;
+        entity.Set("VisitorManager", nrbf::ToRecord(d));
+        saves->stateFile.Set("id-visitors", entity.ToValue());
+        ErrorLog errors;
+        VisitorManager* m = Manager(6, 3);
+        Step();
+        EXPECT_EQ(m->maxVisitorCount, c.wantMax);
+        ASSERT_EQ(errors.lines.size(), c.error ? 1u : 0u);
+        if (c.error) {
+            EXPECT_NE(errors.lines[0].find("the saved visitor maximum " + std::to_string(c.saved) +
+                                           " does not fit a pool of 6 visitors"),
+                      std::string::npos)
+                << errors.lines[0];
+        }
+        // More deliveries cannot take it past the pool (no overflow either).
+        for (int i = 0; i < 40; ++i) Enclosure::OnCatch().Invoke(nullptr);
+        EXPECT_EQ(m->maxVisitorCount, 6);
+        world.Destroy(&m->gameObject());
+        Step();
+    }
 }
 
 TEST_F(VisitorTest, WithoutAnActiveEntranceVisitorsStayInThePoolWithAnError) {

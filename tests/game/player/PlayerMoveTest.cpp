@@ -1,5 +1,9 @@
 #include "KeeperScene.h"
 
+#include <cmath>
+#include <limits>
+
+#include "engine/base/Log.h"
 #include "game/core/PlayerData.h"
 #include "game/core/PreferenceKeys.h"
 #include "game/player/UpgradeEvents.h"
@@ -214,6 +218,34 @@ TEST_F(PlayerMoveTest, PositionSavedOnFocusLossIsRestoredOnlyWithThatLevelsFlag)
             EXPECT_LT(glm::distance(glm::vec2(p.x, p.z), glm::vec2(-4, 7)), 1e-3f) << c.storedLevel << " -> " << c.nextLevel;
         else
             EXPECT_NEAR(p.x, -12.0f, 0.01f) << c.storedLevel << " -> " << c.nextLevel;
+        Destroy(keeper);
+        world.Step(Dt);
+    }
+}
+
+// A stored position that is no place (NaN, infinite) is refused with a line:
+// the keeper and the camera stay where the level put them.
+TEST_F(PlayerMoveTest, ANonFiniteSavedPositionIsRefusedWithALine) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const std::pair<float, float> cases[] = {{nan, 3.0f}, {3.0f, nan}, {inf, 0.0f}, {0.0f, -inf}, {nan, nan}};
+    for (auto [x, z] : cases) {
+        SCOPED_TRACE(std::to_string(x) + ", " + std::to_string(z));
+        Preferences::DeleteAll();
+        PlayerData::SetCurrentLevel(0);
+        Preferences::SetInt(PreferenceKeys::PositionSaved(0), 1);
+        Preferences::SetFloat(PreferenceKeys::LastX, x);
+        Preferences::SetFloat(PreferenceKeys::LastZ, z);
+        engine::LogCapture log;
+        MakeKeeper({-12, 1.2f, -2}, AllMounts);
+        world.Step(Dt);
+        const glm::vec3 p = keeper->transform().position();
+        EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z));
+        EXPECT_NEAR(p.x, -12.0f, 0.01f);
+        auto errors = log.Texts(engine::LogLevel::Error);
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_NE(errors[0].find("is not a place in the park; the keeper starts at the level's start"), std::string::npos)
+            << errors[0];
         Destroy(keeper);
         world.Step(Dt);
     }

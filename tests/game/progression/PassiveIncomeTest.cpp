@@ -150,6 +150,24 @@ TEST_F(PassiveIncomeTest, RestartResumesWithTheWallClockTimeLeft) {
     EXPECT_TRUE(timers->GetTimer(0).Finished.load());
 }
 
+// A broken amounts record beside valid timers costs only the amounts: the
+// timers resume with their wall-clock time left.
+TEST_F(PassiveIncomeTest, ABrokenAmountsRecordLeavesTheTimersBesideIt) {
+    timers->ResetTimer(0);
+    clock->Advance(600);
+    engine::nrbf::StringMap seed = timers->GetComponent<SaveableEntity>()->CaptureState();
+    seed.Set("PassiveIncomeData", engine::nrbf::Value(int32_t{5}));
+    world->SendApplicationQuit();
+    world = std::make_unique<engine::World>();
+    engine::LogCapture log;
+    Boot(&seed);
+    EXPECT_NEAR(timers->GetTimeLeft(0), 1200.0, 1e-3) << "the timer's record is restored";
+    EXPECT_TRUE(timers->GetTimer(0).Started);
+    auto errors = log.Texts(engine::LogLevel::Error);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("\"PassiveIncomeData\" record cannot be used"), std::string::npos) << errors[0];
+}
+
 TEST_F(PassiveIncomeTest, RestartLongAfterTheDueTimeFinishesOneSecondLaterAndPaysOnePeriod) {
     timers->ResetTimer(0);
     Restart(2 * 3600 + 1800);

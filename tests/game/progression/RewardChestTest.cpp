@@ -165,6 +165,63 @@ TEST_F(RewardChestTest, ARespawnResumesWithTheWallClockTimeLeftAfterARestart) {
     EXPECT_TRUE(c->Available()) << "back 3 minutes after the start";
 }
 
+// A saved due time further away than the countdown is long (a save edited to
+// the year 9999, a clock set a year back since) runs one whole countdown at
+// most, and the next save holds the clamped time.
+TEST_F(RewardChestTest, ASavedDueTimeBeyondTheCountdownIsHeldToItsLength) {
+    struct Case {
+        const char* name;
+        bool respawning;
+        engine::DateTime due;
+        double length;
+    };
+    const engine::DateTime now = engine::WallClock::Now();
+    const Case cases[] = {
+        {"offer in 9999", false, engine::DateTime::FromCivil(9999, 12, 31, 0, 0, 0, engine::DateTimeKind::Utc), 60},
+        {"respawn in 9999", true, engine::DateTime::FromCivil(9999, 12, 31, 0, 0, 0, engine::DateTimeKind::Utc), 600},
+        {"respawn a year on", true, now.AddSeconds(365.0 * 24 * 3600), 600},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RewardChest::SaveData d;
+        d.timerOpeningTime = c.due.ToBinaryText();
+        d.respawning = c.respawning;
+        d.isStarted = true;
+        engine::nrbf::StringMap entity;
+        entity.Set("RewardChest", engine::nrbf::ToRecord(d));
+        saves->stateFile.Set("chest", entity.ToValue());
+        RewardChest* chest = Chest();
+        Timer& running = c.respawning ? *chest->respawnTimer : *chest->timer;
+        EXPECT_TRUE(running.timerIsRunning);
+        EXPECT_LE(running.timeRemaining, c.length);
+        EXPECT_GT(running.timeRemaining, c.length - 1);
+        const auto saved = engine::nrbf::FromRecord<RewardChest::SaveData>(chest->CaptureState());
+        EXPECT_LE(engine::DateTime::FromBinaryText(saved.timerOpeningTime) - engine::WallClock::Now(), c.length + 0.1);
+        if (c.respawning) {
+            Run(c.length + 0.5);
+            EXPECT_TRUE(chest->Available()) << "back after one respawn time";
+        }
+        world->Destroy(&chest->gameObject());
+        Run(0.02);
+        saves->stateFile = engine::nrbf::StringMap();
+    }
+}
+
+// The clock set a year back while a respawn runs: it ends one respawn time
+// later at the most, not a year later.
+TEST_F(RewardChestTest, AClockSetBackWhileARespawnRunsDoesNotStretchIt) {
+    RewardChest* c = Chest();
+    c->OnTriggerEnter(*keeper);
+    c->RVButtonClick();
+    Run(1.5);
+    ASSERT_TRUE(c->respawning);
+    clock->Set(engine::WallClock::Now().AddSeconds(-365.0 * 24 * 3600));
+    Run(0.02);
+    EXPECT_LE(c->respawnTimer->timeRemaining, 600.0f);
+    Run(601);
+    EXPECT_TRUE(c->Available());
+}
+
 TEST_F(RewardChestTest, EachOfferEndsOnceHoweverOftenItWasStarted) {
     RewardChest* c = Chest();
     for (int i = 0; i < 3; ++i) {
