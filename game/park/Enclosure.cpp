@@ -1,6 +1,7 @@
 #include "game/park/Enclosure.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include "engine/base/Log.h"
@@ -116,16 +117,31 @@ void Enclosure::Awake() {
 }
 
 void Enclosure::CheckAuthoring() {
-    const std::string where = gameObject().Path() + ": ";
+    for (const engine::FieldProblem& p : AuthoringProblems()) engine::Log::Error(gameObject().Path() + ": " + p.Text(), this);
+}
+
+std::vector<engine::FieldProblem> Enclosure::AuthoringProblems() const {
+    std::vector<engine::FieldProblem> out;
     const size_t levels = dinoLevels.size();
-    if (levels < 2) engine::Log::Error(where + "dinoLevels needs at least two thresholds", this);
+    if (levels < 2) out.push_back({"dinoLevels", "needs at least two thresholds"});
+    if (levels > MaxThresholds) out.push_back({"dinoLevels", "has more than " + std::to_string(MaxThresholds) + " thresholds"});
+    for (size_t i = 1; i < levels; ++i)
+        if (dinoLevels[i] <= dinoLevels[i - 1]) {
+            out.push_back({"dinoLevels/" + std::to_string(i), "must be above the threshold before it (" +
+                                                                   std::to_string(dinoLevels[i - 1]) + ")"});
+            break;
+        }
     if (upgradeModels.size() < levels + 1)
-        engine::Log::Error(where + "upgradeModels needs one model per level (" + std::to_string(levels + 1) + ")", this);
+        out.push_back({"upgradeModels", "needs one model per level (" + std::to_string(levels + 1) + ")"});
     if (levelUpMultiplier.size() < levels)
-        engine::Log::Error(where + "levelUpMultiplier needs one entry per threshold (" + std::to_string(levels) + ")",
-                           this);
+        out.push_back({"levelUpMultiplier", "needs one entry per threshold (" + std::to_string(levels) + ")"});
     if (levelUpBonus.size() < levels)
-        engine::Log::Error(where + "levelUpBonus needs one entry per threshold (" + std::to_string(levels) + ")", this);
+        out.push_back({"levelUpBonus", "needs one entry per threshold (" + std::to_string(levels) + ")"});
+    const double places = std::trunc(maxXYZ.x) * std::trunc(maxXYZ.y) * std::trunc(maxXYZ.z);
+    if (places > MaxPilePlaces)
+        out.push_back({"maxXYZ", "makes " + std::to_string(static_cast<long long>(places)) + " places for coins; a pile has at most " +
+                                     std::to_string(MaxPilePlaces)});
+    return out;
 }
 
 std::vector<glm::vec3> Enclosure::PileLayout(int maxX, int maxY, int maxZ, const glm::vec3& spacing) {

@@ -20,6 +20,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/content/Binding.h"
+#include "engine/content/ContentError.h"
 #include "engine/content/TemplateRef.h"
 #include "engine/event/Event.h"
 #include "engine/scene/Component.h"
@@ -148,6 +149,13 @@ public:
     // Resizes levelUpBonus and levelUpMultiplier to dinoLevels (an authoring aid).
     void ArrayResize();
     void UpdateUI();
+
+    // What is wrong with the authored levels and pile, each at its field
+    // (none when all is well). Content refuses such a pen at load; a pen
+    // built in code logs them when it wakes.
+    std::vector<engine::FieldProblem> AuthoringProblems() const;
+    static constexpr int MaxThresholds = 100;
+    static constexpr int MaxPilePlaces = 10'000;
 
     // The pile's slot points for a grid and spacing (local to moneyInstantiatePoint).
     static std::vector<glm::vec3> PileLayout(int maxX, int maxY, int maxZ, const glm::vec3& spacing);
