@@ -62,7 +62,9 @@ public:
 
     static constexpr float ObstacleDelay = 5.0f;      // after the purchase
     static constexpr float ActivateDelay = 3.0f;      // re-created dinosaurs wake this long after a load
-    static constexpr int RestoredCoinValue = 10;
+    // A restored pile is saved as a count only, so each coin comes back worth
+    // what a visitor throws (Visitor::CoinValue), never more than it was.
+    static constexpr int RestoredCoinValue = 5;
 
     // Authored.
     game::DinosaurType dinosaurType = game::DinosaurType::Brachiosaurus;
@@ -142,7 +144,14 @@ public:
     // Takes the first free viewing spot: its point and index; false and -1 when all are taken.
     bool GetQueuePosition(glm::vec3& position, int& index);
     void FreeQueuePosition(int index);
-    // One coin of 10 flies onto the pile (a restored pile).
+    // The lowest level whose bonus was earned by a level-up and not yet
+    // claimed, 0 for none. Kept in the preferences, so an unclaimed bonus
+    // survives a restart (the panel shows again on the enclosure's first frame).
+    int OwedBonusLevel() const;
+    // Marks the owed level's bonus claimed and returns it (0 when none is
+    // owed); the next owed level, if any, follows.
+    int ClaimOwedBonus();
+    // One coin of a visitor's value flies onto the pile (a restored pile).
     void ThrowCoins();
     void OnPurchase();
     void ProgressTutorial();
@@ -176,6 +185,7 @@ public:
     void AddCoin() override { ++coinAmount; }
     bool TakeCoinPlace(glm::vec3& position, int& index) override;
     void FreeCoinPlace(int index) override;
+    void CountCoinOnItsWay(int delta) override { coinsOnTheirWay_ = std::max(0, coinsOnTheirWay_ + delta); }
 
     // IFollowerReceiver (the keeper).
     game::DinosaurType ReceivedType() const override { return dinosaurType; }
@@ -205,9 +215,13 @@ private:
     int Threshold(int index) const;
     void Register();
     void Unregister();
+    void SetOwedBonusLevel(int owed);
+    int Bonus(int reachedLevel) const;
 
     int baseCashReward_ = 0;
     int reserved_ = 0;
+    int coinsOnTheirWay_ = 0;  // picked up, value not yet in the cash
+    int owedBonusLevel_ = 0;   // without a save identifier to key the preference
     bool recreated_ = false;
     bool registered_ = false;
     bool awoken_ = false;
