@@ -139,7 +139,13 @@ bool MutateOnce(Value& root, std::mt19937_64& rng) {
     std::set<const void*> seen;
     Collect(root, slots, arrays, seen);
     if (slots.empty()) return false;
-    const Slot& s = slots[rng() % slots.size()];
+    // Mostly the fields of the game's own records (not the maps' inner
+    // members, which the reader's fuzzer covers): that is where values mean
+    // something to the game.
+    std::vector<size_t> fields;
+    for (size_t i = 0; i < slots.size(); ++i)
+        if (slots[i].owner && !slots[i].owner->IsSystemClass()) fields.push_back(i);
+    const Slot& s = !fields.empty() && rng() % 4 != 0 ? slots[fields[rng() % fields.size()]] : slots[rng() % slots.size()];
     Value& v = s.value();
     const unsigned kind = rng() % 20;
     if (kind < 12) {  // most often: the value to an edge of its kind
@@ -208,7 +214,7 @@ extern "C" size_t LLVMFuzzerCustomMutator(uint8_t* data, size_t size, size_t max
         // the reader's own fuzzer covers; the restore is still exercised.
         return LLVMFuzzerMutate(data, size, maxSize);
     }
-    const int changes = 1 + static_cast<int>(rng() % 3);
+    const int changes = 1 + static_cast<int>(rng() % 4);
     for (int i = 0, done = 0; i < 20 && done < changes; ++i) done += MutateOnce(root, rng) ? 1 : 0;
     std::vector<uint8_t> bytes;
     try {
