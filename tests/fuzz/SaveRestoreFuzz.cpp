@@ -75,6 +75,25 @@ void Collect(const Value& v, std::vector<Slot>& slots, std::vector<ArrayObject*>
     }
 }
 
+// Whether the object is inside the value (putting the value into it would
+// make a cycle, which shared ownership never frees).
+bool Reaches(const Value& v, const void* target, std::set<const void*>& seen) {
+    const void* at = nullptr;
+    if (auto c = v.TryGet<ClassPtr>()) at = c->get();
+    else if (auto a = v.TryGet<ArrayPtr>()) at = a->get();
+    if (!at) return false;
+    if (at == target) return true;
+    if (!seen.insert(at).second) return false;
+    if (auto c = v.TryGet<ClassPtr>()) {
+        for (const Member& m : (*c)->members)
+            if (Reaches(m.value, target, seen)) return true;
+    } else if (auto a = v.TryGet<ArrayPtr>()) {
+        for (const Value& e : (*a)->elements)
+            if (Reaches(e, target, seen)) return true;
+    }
+    return false;
+}
+
 // The member type a value of another kind needs (members only; arrays keep theirs).
 MemberType TypeFor(const Value& v) {
     if (v.TryGet<std::string>()) return MemberType::String();
@@ -187,6 +206,8 @@ bool MutateOnce(Value& root, std::mt19937_64& rng) {
         default: {  // another place's value (a record under the wrong key)
             const Slot& other = slots[rng() % slots.size()];
             if (!other.owner) return false;
+            std::set<const void*> walked;
+            if (Reaches(other.value(), s.owner, walked)) return false;
             // Copied first: the other value may sit inside the one replaced.
             Value copy = other.value();
             MemberType type = other.owner->members[other.member].type;
