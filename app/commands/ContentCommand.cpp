@@ -1,5 +1,6 @@
-// `saurpark content check [DIR]`: loads every file under the content folder
-// (DIR, else --content, else the source tree's content/) with every module's
+// `saurpark content check [DIR] [--content D]`: loads every file under the
+// content folder (DIR, else --content, given before or after `check`, else
+// $SAURPARK_CONTENT_DIR, else the source tree's content/) with every module's
 // component types registered, and prints each problem. Exit code 1 on any.
 #include <cstdio>
 #include <filesystem>
@@ -111,7 +112,12 @@ const CommandRegistrar registrar{CommandDef{
         AddContentOption(sub, *option);
         CLI::App* check = sub.add_subcommand("check", "Load every content file and report every problem");
         check->add_option("DIR", *dir, "Content folder to check (default: --content, $SAURPARK_CONTENT_DIR, the source tree's content/)");
-        return [dir, option] { return Check(dir->empty() ? *option : *dir); };
+        // Taken after the word check as well as before it: `content check --content DIR`.
+        auto checkOption = std::make_shared<std::string>();
+        AddContentOption(*check, *checkOption);
+        return [dir, option, checkOption] {
+            return Check(!dir->empty() ? *dir : !checkOption->empty() ? *checkOption : *option);
+        };
     },
 }};
 

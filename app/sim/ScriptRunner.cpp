@@ -12,6 +12,7 @@
 #include "engine/platform/ads/AdsManager.h"
 #include "engine/scene/World.h"
 #include "game/player/ICharmTarget.h"
+#include "game/player/Player.h"
 
 namespace app {
 
@@ -134,7 +135,7 @@ void ScriptRunner::Execute(const SimCommand& c) {
             else engine::Preferences::SetString(c.text, std::get<std::string>(*c.prefValue));
             break;
         case K::Charm: {
-            // What the keeper's charm does to a dinosaur, without the keeper.
+            // What a hit of the keeper's charm does to a dinosaur, wherever the keeper is.
             engine::GameObject* target = host_.world().Find(c.text);
             if (!target)
                 throw SimFailure("script line " + std::to_string(c.line) + ": charm: no active object \"" + c.text + "\"");
@@ -143,6 +144,12 @@ void ScriptRunner::Execute(const SimCommand& c) {
                 if ((dino = dynamic_cast<game::ICharmTarget*>(component.get()))) break;
             if (!dino)
                 throw SimFailure("script line " + std::to_string(c.line) + ": charm: \"" + c.text + "\" is not a dinosaur");
+            // Only what the keeper itself would charm: the script skips the
+            // chase, not the rules.
+            game::Player* keeper = game::Player::Instance();
+            if (!keeper) throw SimFailure("script line " + std::to_string(c.line) + ": charm: there is no keeper");
+            if (std::string why = keeper->WhyNotCharm(*dino); !why.empty())
+                throw SimFailure("script line " + std::to_string(c.line) + ": charm: refused: " + why);
             dino->TakeDamage(static_cast<float>(c.amount));
             break;
         }

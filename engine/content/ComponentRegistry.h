@@ -13,7 +13,22 @@
 //   }
 //
 // Components are named by their class name, fields by the class's field
-// names. Field kinds: see ContentValue.h. Enums are registered with their
+// names. Field kinds: see ContentValue.h.
+//
+// Every number has a range (ValueRange.h): a field made of numbers takes its
+// own, given once where it is registered, with the unit in a short comment,
+//
+//   .Field("respawnTime", &RewardChest::respawnTime, {0, 31'536'000})  // seconds, up to a year
+//
+// and any other keeps its kind's default. A type may also name a check of the
+// whole object, run once its fields are read (for components and data assets,
+// once the file's references are resolved):
+//
+//   .Check([](const Enclosure& e) { return e.AuthoringProblems(); })
+//
+// Each FieldProblem it returns is a load error at that field. The game runs
+// the same function where it meets an object built without the loader, so a
+// run and `saurpark content check` refuse the same things. Enums are registered with their
 // name table (registry.Enum<DinosaurType>("DinosaurType", {{"Trex", 1}, ...}));
 // nested plain records with registry.Record<UpgradeInfo>("UpgradeInfo");
 // data assets (classes derived from DataAsset) with registry.Asset<LevelSO>("LevelSO").
@@ -26,6 +41,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -36,6 +52,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/content/ContentError.h"
 #include "engine/content/ContentValue.h"
 #include "engine/content/DataAsset.h"
 #include "engine/content/ReadContext.h"
@@ -53,12 +70,15 @@ public:
         // owner points at an object of the registered type.
         std::function<void(void* owner, const nlohmann::json& value, ReadContext& ctx)> read;
     };
+    // A check of a whole object of the registered type (owner points at one).
+    using CheckFn = std::function<std::vector<FieldProblem>(const void* owner)>;
 
     struct TypeInfo {
         std::string name;
         std::type_index type = typeid(void);
         Kind kind = Kind::Record;
         std::vector<FieldInfo> fields;
+        std::vector<CheckFn> checks;  // its own and its bases'
         // Components: a new instance, how to copy it, and the cast to the registered type.
         std::function<std::unique_ptr<engine::Component>()> makeComponent;
         engine::Component::Cloner cloner = nullptr;
@@ -87,17 +107,36 @@ public:
             });
         }
 
+        // A data member made of numbers (a number, a vector, a list of them),
+        // each within range.
+        template <class C, class M> Builder& Field(std::string name, M C::*member, ValueRange range) {
+            static_assert(std::is_base_of_v<C, T>, "the member must belong to the registered type or a base");
+            static_assert(content_detail::HoldsNumbers<M>::value, "a range is for numbers, vectors and lists of them");
+            return Add(std::move(name), [member, range](void* owner, const nlohmann::json& value, ReadContext& ctx) {
+                ReadContentValue(value, static_cast<T*>(owner)->*member, ctx, &range);
+            });
+        }
+
         // A data member whose authored value must pass `valid`; any other
         // value is a load error at its path: "expected <rule>, got <value>".
         template <class C, class M, class Pred>
         Builder& Field(std::string name, M C::*member, Pred valid, std::string rule) {
-            static_assert(std::is_base_of_v<C, T>, "the member must belong to the registered type or a base");
-            return Add(std::move(name), [member, valid, rule](void* owner, const nlohmann::json& value, ReadContext& ctx) {
-                M read{};
-                ReadContentValue(value, read, ctx);
-                if (!valid(read)) ctx.Fail(rule, value);
-                static_cast<T*>(owner)->*member = std::move(read);
+            return Read<C, M>(std::move(name), member, nullptr, std::move(valid), std::move(rule));
+        }
+        // The same, its numbers within range first.
+        template <class C, class M, class Pred>
+        Builder& Field(std::string name, M C::*member, ValueRange range, Pred valid, std::string rule) {
+            static_assert(content_detail::HoldsNumbers<M>::value, "a range is for numbers, vectors and lists of them");
+            return Read<C, M>(std::move(name), member, &range, std::move(valid), std::move(rule));
+        }
+
+        // A check of the whole object: fn(const T&) returns the FieldProblems
+        // it finds (none when all is well).
+        template <class Fn> Builder& Check(Fn fn) {
+            info_->checks.push_back([fn](const void* owner) -> std::vector<FieldProblem> {
+                return fn(*static_cast<const T*>(owner));
             });
+            return *this;
         }
 
         // A sprite name, or a list of them, checked against the content's sprites.
@@ -149,12 +188,28 @@ public:
                     read(static_cast<Base*>(static_cast<T*>(owner)), value, ctx);
                 });
             }
+            for (const CheckFn& check : base->checks)
+                info_->checks.push_back([check](const void* owner) {
+                    return check(static_cast<const Base*>(static_cast<const T*>(owner)));
+                });
             return *this;
         }
 
         const TypeInfo& info() const { return *info_; }
 
     private:
+        template <class C, class M, class Pred>
+        Builder& Read(std::string name, M C::*member, const ValueRange* range, Pred valid, std::string rule) {
+            static_assert(std::is_base_of_v<C, T>, "the member must belong to the registered type or a base");
+            std::optional<ValueRange> held;
+            if (range) held = *range;
+            return Add(std::move(name), [member, held, valid, rule](void* owner, const nlohmann::json& value, ReadContext& ctx) {
+                M read{};
+                ReadContentValue(value, read, ctx, held ? &*held : nullptr);
+                if (!valid(read)) ctx.Fail(rule, value);
+                static_cast<T*>(owner)->*member = std::move(read);
+            });
+        }
         template <class Fn> Builder& Add(std::string name, Fn&& read) {
             for (auto& f : info_->fields)
                 if (f.name == name) throw std::logic_error(info_->name + "." + name + " is registered twice");

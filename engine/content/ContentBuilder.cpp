@@ -84,6 +84,7 @@ void ContentLoader::Builder::BuildScene(const nlohmann::json& doc, std::vector<s
 
 void ContentLoader::Builder::BuildAsset(const nlohmann::json& doc, const ComponentRegistry::TypeInfo& info,
                                         DataAsset& asset) {
+    if (!info.checks.empty()) checked_.push_back({info.assetOwner(&asset), &info, file_, path_});
     if (doc.contains("asset"))
         ApplyFields(info, info.assetOwner(&asset), doc, {"asset"});
     else
@@ -149,7 +150,10 @@ void ContentLoader::Builder::ReadField(const ComponentRegistry::FieldInfo& field
         ok = true;
     });
     slot_ = std::move(saved);
-    if (!ok) DropDeferred(slot);
+    if (!ok) {
+        DropDeferred(slot);
+        failedOwners_.insert(owner);
+    }
 }
 
 void ContentLoader::Builder::Problem(const std::string& jsonPath, const std::string& message) {
@@ -261,7 +265,7 @@ void ContentLoader::Builder::ApplyObjectValues(const nlohmann::json& entry, Game
     part("scale", [&](const nlohmann::json& v) {
         glm::vec3 s;
         if (v.is_number())
-            s = glm::vec3(content_detail::ReadFloat(v, *this));
+            s = glm::vec3(content_detail::ReadFloatIn(v, nullptr, *this));
         else
             ReadContentValue(v, s, *this);
         tr.SetLocalScale(s);
@@ -281,6 +285,7 @@ void ContentLoader::Builder::BuildComponent(const nlohmann::json& entry, GameObj
         return;
     }
     Component* c = obj.AddComponentWithCloner(info->makeComponent(), info->cloner);
+    if (!info->checks.empty()) checked_.push_back({info->componentOwner(c), info, file_, path_});
     ApplyComponentFields(*info, *c, obj, entry, true);
 }
 
@@ -314,8 +319,39 @@ void ContentLoader::Builder::ApplyFields(const ComponentRegistry::TypeInfo& info
             Problem(path_, "unknown field \"" + it.key() + "\" of " + info.name + " (known: " + List(known) + ")");
             continue;
         }
+        if (!info.checks.empty()) written_[Slot{owner, field->name}] = {file_, path_};
         ReadField(*field, owner, *it);
     }
+}
+
+void ContentLoader::Builder::RunChecks() {
+    for (const Checked& c : checked_) {
+        // A field that could not be read is reported already; what a check
+        // would say about the rest of its object is only noise.
+        if (failedOwners_.count(c.owner)) continue;
+        for (const auto& check : c.info->checks) {
+            std::vector<FieldProblem> found;
+            try {
+                found = check(c.owner);
+            } catch (const std::exception& e) {
+                session_.problems.push_back({c.file, c.jsonPath, c.info->name + " cannot be checked: " + e.what()});
+                continue;
+            }
+            for (const FieldProblem& p : found) {
+                // At the place that wrote the field last (an override of a
+                // copy, say), else where the field would be in the entry.
+                const std::string_view first = std::string_view(p.field).substr(0, p.field.find('/'));
+                auto it = written_.find(Slot{c.owner, first});
+                if (it != written_.end())
+                    session_.problems.push_back({it->second.file, it->second.jsonPath + p.field.substr(first.size()), p.Text()});
+                else
+                    session_.problems.push_back({c.file, c.jsonPath + "/" + p.field, p.Text()});
+            }
+        }
+    }
+    checked_.clear();
+    written_.clear();
+    failedOwners_.clear();
 }
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 //   ContentOverrides.cpp   copies of other templates and their overrides
 //   ContentReferences.cpp  deferred references and property setters
 // Private to engine/content: nothing outside the loader includes it.
+#include <map>
 #include <memory>
 #include <set>
 #include <stdexcept>
@@ -119,6 +120,20 @@ private:
         std::function<void()> action;
         Slot slot;
     };
+    // A component or data asset whose type has checks, run by Finish: where
+    // its entry is, and where each of its fields was last written.
+    struct Checked {
+        const void* owner;
+        const ComponentRegistry::TypeInfo* info;
+        std::string file;
+        std::string jsonPath;
+    };
+    struct Written {
+        std::string file;
+        std::string jsonPath;
+    };
+    void RunChecks();
+
     void NoteWork();
     // Counts one more object; past the limit the load ends naming the chain
     // of template copies that got it there.
@@ -175,6 +190,9 @@ private:
     std::vector<After> after_;
     Slot slot_;
     std::set<Slot> slotsWithWork_;
+    std::vector<Checked> checked_;
+    std::map<Slot, Written> written_;        // fields of checked objects
+    std::set<const void*> failedOwners_;     // objects with a field that failed to read
     int depth_ = 0;
 };
 

@@ -15,6 +15,17 @@ struct ContentProblem {
     std::string Text() const;  // "file: /json/path: message"
 };
 
+// What a check of one authored object (a component, a data asset, a record)
+// finds wrong with one of its fields. The loader reports it as a load error at
+// the field's JSON path; the game logs the same text where it meets an object
+// built without the loader.
+struct FieldProblem {
+    std::string field;    // "dinoLevels", or a path inside it: "upgradeInfos/2/amount"
+    std::string message;  // "needs at least two thresholds"
+
+    std::string Text() const { return field + " " + message; }  // "dinoLevels needs at least two thresholds"
+};
+
 class ContentError : public std::runtime_error {
 public:
     explicit ContentError(std::vector<ContentProblem> problems);

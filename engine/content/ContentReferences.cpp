@@ -2,7 +2,8 @@
 // inside its template ("a/b", "../c", "/root/a" from the template's root or, in
 // a scene, from the scene's root objects), optionally "#Component". References
 // are deferred while a tree is built and resolved when it is whole; then the
-// property setters run. Each resolution walks its path: one scan of the
+// property setters run, and then the checks of the components and data assets
+// built. Each resolution walks its path: one scan of the
 // children per segment.
 #include "engine/content/ContentBuilder.h"
 
@@ -22,6 +23,7 @@ void ContentLoader::Builder::Finish() {
     }
     after_.clear();
     slotsWithWork_.clear();
+    RunChecks();
 }
 
 GameObject* ContentLoader::Builder::Walk(GameObject* holder, GameObject* scopeRoot,

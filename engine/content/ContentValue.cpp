@@ -1,5 +1,6 @@
 #include "engine/content/ContentValue.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -42,10 +43,36 @@ float ReadFloat(const nlohmann::json& value, ReadContext& ctx) {
     return static_cast<float>(d);
 }
 
+float ReadFloatIn(const nlohmann::json& value, const ValueRange* range, ReadContext& ctx) {
+    const float f = ReadFloat(value, ctx);
+    const ValueRange& r = range ? *range : ValueRange::Floats();
+    if (!r.Contains(f)) ctx.Fail("a number " + r.Describe(), value);
+    return f;
+}
+
+double ReadNumberIn(const nlohmann::json& value, const ValueRange* range, ReadContext& ctx) {
+    const double d = ReadNumber(value, ctx);
+    const ValueRange& r = range ? *range : ValueRange::Floats();
+    if (!r.Contains(d)) ctx.Fail("a number " + r.Describe(), value);
+    return d;
+}
+
+std::pair<long long, long long> IntegerBounds(const ValueRange* range, long double typeMin, long double typeMax) {
+    const ValueRange& r = range ? *range : ValueRange::Integers();
+    long double min = std::ceil(static_cast<long double>(r.min));
+    if (r.aboveMin && min == static_cast<long double>(r.min)) min += 1;
+    long double max = std::floor(static_cast<long double>(r.max));
+    min = std::max(min, typeMin);
+    // Wider than a long long (an unsigned 64-bit type) cannot be told apart here.
+    max = std::min({max, typeMax, static_cast<long double>(std::numeric_limits<long long>::max())});
+    return {static_cast<long long>(min), static_cast<long long>(max)};
+}
+
 long long ReadInteger(const nlohmann::json& value, long long min, long long max, ReadContext& ctx) {
     if (value.is_number_unsigned()) {
         auto u = value.get<unsigned long long>();
-        if (u > static_cast<unsigned long long>(max)) ctx.Fail("an integer from " + std::to_string(min) + " to " + std::to_string(max), value);
+        if (u > static_cast<unsigned long long>(max) || (min > 0 && u < static_cast<unsigned long long>(min)))
+            ctx.Fail("an integer from " + std::to_string(min) + " to " + std::to_string(max), value);
         return static_cast<long long>(u);
     }
     if (!value.is_number_integer()) ctx.Fail("an integer", value);
@@ -72,14 +99,14 @@ void CheckArray(const nlohmann::json& value, size_t exactSize, ReadContext& ctx)
     }
 }
 
-void ReadFloats(const nlohmann::json& value, float* out, int count, ReadContext& ctx) {
+void ReadFloats(const nlohmann::json& value, float* out, int count, ReadContext& ctx, const ValueRange* range) {
     std::string expected = "a list of " + std::to_string(count) + " numbers or an object with ";
     for (int i = 0; i < count; ++i) expected += std::string(i ? ", " : "") + kAxes[i];
     if (count == 4) {
         if (value.is_string() && ParseHexColour(value.get<std::string>(), out)) return;
         // Colours may leave out alpha.
         if (value.is_array() && value.size() == 3) {
-            ReadFloats(value, out, 3, ctx);
+            ReadFloats(value, out, 3, ctx, range);
             out[3] = 1.0f;
             return;
         }
@@ -89,7 +116,7 @@ void ReadFloats(const nlohmann::json& value, float* out, int count, ReadContext&
         for (int i = 0; i < count; ++i) {
             if (!value[i].is_number()) ctx.Fail(expected, value);
             ReadContext::PathScope scope(ctx, static_cast<size_t>(i));
-            out[i] = ReadFloat(value[i], ctx);
+            out[i] = ReadFloatIn(value[i], range, ctx);
         }
         return;
     }
@@ -103,7 +130,7 @@ void ReadFloats(const nlohmann::json& value, float* out, int count, ReadContext&
             auto it = value.find(kAxes[i]);
             if (it == value.end() || !it->is_number()) ctx.Fail(expected, value);
             ReadContext::PathScope scope(ctx, kAxes[i]);
-            out[i] = ReadFloat(*it, ctx);
+            out[i] = ReadFloatIn(*it, range, ctx);
         }
         return;
     }

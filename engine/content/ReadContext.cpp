@@ -92,6 +92,13 @@ void ReadContext::ReadRecord(const nlohmann::json& value, void* record, std::typ
         }
         field->read(record, *it, *this);
     }
+    for (const auto& check : info->checks)
+        for (const FieldProblem& problem : check(record)) FailAt(problem);
+}
+
+void ReadContext::FailAt(const FieldProblem& problem) const {
+    // The field's own path may go on inside it ("upgradeInfos/2/amount").
+    throw FieldError(problem.Text(), path_ + "/" + problem.field);
 }
 
 long long ReadContext::ReadEnum(const nlohmann::json& value, std::type_index type) {
@@ -157,10 +164,12 @@ void ReadContext::ReadCallbacks(const nlohmann::json& value, CallbackList& list)
         switch (method->argKind) {
             case ArgKind::None: Fail(binding.method + " takes no argument");
             case ArgKind::Bool: binding.argument = content_detail::ReadBool(arg, *this); break;
-            case ArgKind::Int:
-                binding.argument = static_cast<int>(content_detail::ReadInteger(arg, INT32_MIN, INT32_MAX, *this));
+            case ArgKind::Int: {
+                const auto [min, max] = content_detail::IntegerBounds(nullptr, INT32_MIN, INT32_MAX);
+                binding.argument = static_cast<int>(content_detail::ReadInteger(arg, min, max, *this));
                 break;
-            case ArgKind::Float: binding.argument = content_detail::ReadFloat(arg, *this); break;
+            }
+            case ArgKind::Float: binding.argument = content_detail::ReadFloatIn(arg, nullptr, *this); break;
             case ArgKind::String: binding.argument = content_detail::ReadString(arg, *this); break;
             case ArgKind::Vector3: {
                 glm::vec3 v;

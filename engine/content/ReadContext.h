@@ -47,6 +47,8 @@ public:
     // Throws a FieldError at the current path: "expected <expected>, got <value>".
     [[noreturn]] void Fail(std::string_view expected, const nlohmann::json& got) const;
     [[noreturn]] void Fail(const std::string& message) const;
+    // Throws a FieldError at the problem's field below the current path.
+    [[noreturn]] void FailAt(const FieldProblem& problem) const;
 
     // A reference to an object of the tree being built. pick receives the
     // object the path names and the "#Component" part (may be empty) and

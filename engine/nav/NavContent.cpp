@@ -30,7 +30,7 @@ void RegisterNavContent(ComponentRegistry& registry) {
         .Field("height", &NavMeshAgent::height)
         .Field("baseOffset", &NavMeshAgent::baseOffset)
         .Field("obstacleAvoidanceType", &NavMeshAgent::obstacleAvoidanceType)
-        .Field("areaMask", &NavMeshAgent::areaMask)
+        .Field("areaMask", &NavMeshAgent::areaMask, ValueRange::Mask())
         .Field("isStopped", &NavMeshAgent::isStopped);
     registry.Component<NavMeshObstacle>("NavMeshObstacle")
         .Field("shape", &NavMeshObstacle::shape)

@@ -29,6 +29,7 @@ std::string PreferenceStore::GetString(const std::string& key, const std::string
 
 void PreferenceStore::Put(const std::string& key, Value value) {
     std::lock_guard lock(mutex_);
+    unreadable_.erase(key);
     values_[key] = value;
     pending_.keys[key] = std::move(value);
 }
@@ -37,6 +38,20 @@ void PreferenceStore::SetInt(const std::string& key, int32_t value) { Put(key, v
 void PreferenceStore::SetFloat(const std::string& key, float value) { Put(key, value); }
 void PreferenceStore::SetString(const std::string& key, const std::string& value) { Put(key, value); }
 
+std::optional<PreferenceStore::Value> PreferenceStore::Get(const std::string& key) const {
+    std::lock_guard lock(mutex_);
+    auto it = values_.find(key);
+    if (it == values_.end()) return std::nullopt;
+    return it->second;
+}
+
+std::optional<PreferenceStore::Unreadable> PreferenceStore::UnreadableValue(const std::string& key) const {
+    std::lock_guard lock(mutex_);
+    auto it = unreadable_.find(key);
+    if (it == unreadable_.end()) return std::nullopt;
+    return it->second;
+}
+
 bool PreferenceStore::HasKey(const std::string& key) const {
     std::lock_guard lock(mutex_);
     return values_.count(key) != 0;
@@ -44,6 +59,7 @@ bool PreferenceStore::HasKey(const std::string& key) const {
 
 void PreferenceStore::DeleteKey(const std::string& key) {
     std::lock_guard lock(mutex_);
+    unreadable_.erase(key);
     values_.erase(key);
     pending_.keys[key] = std::nullopt;
 }
@@ -51,6 +67,7 @@ void PreferenceStore::DeleteKey(const std::string& key) {
 void PreferenceStore::DeleteAll() {
     std::lock_guard lock(mutex_);
     values_.clear();
+    unreadable_.clear();
     pending_.keys.clear();
     pending_.clearAll = true;
 }
@@ -65,7 +82,50 @@ std::map<std::string, PreferenceStore::Value> PreferenceStore::Snapshot() const 
     return values_;
 }
 
+PreferenceStore::Changes PreferenceStore::PendingChanges() const {
+    std::lock_guard lock(mutex_);
+    return pending_;
+}
+
+namespace {
+struct Guard {
+    std::mutex mutex;
+    PreferenceStore::SaveGuard guard;
+};
+Guard& SaveGuardState() {
+    static Guard g;
+    return g;
+}
+thread_local bool inGuard = false;
+}  // namespace
+
+void PreferenceStore::SetSaveGuard(SaveGuard guard) {
+    auto& g = SaveGuardState();
+    std::lock_guard lock(g.mutex);
+    g.guard = std::move(guard);
+}
+
 bool PreferenceStore::Save() {
+    if (!inGuard && HasUnsavedChanges()) {
+        SaveGuard guard;
+        {
+            auto& g = SaveGuardState();
+            std::lock_guard lock(g.mutex);
+            guard = g.guard;
+        }
+        if (guard) {
+            inGuard = true;
+            bool goOn = true;
+            try {
+                goOn = guard();
+            } catch (...) {
+                inGuard = false;
+                throw;
+            }
+            inGuard = false;
+            if (!goOn) return true;
+        }
+    }
     std::lock_guard serial(saveMutex_);
     Changes batch;
     {

@@ -5,6 +5,7 @@
 // written). A read of a missing key, or of a key holding another type, gives
 // the caller's default. Thread safe.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -24,8 +25,16 @@ public:
         bool Empty() const { return !clearAll && keys.empty(); }
     };
 
+    // A row the back end found but could not read as its type (a 64-bit
+    // number under an int key, say): its declared type and its text.
+    struct Unreadable {
+        std::string type;
+        std::string text;
+    };
+
     PreferenceStore() = default;
-    explicit PreferenceStore(std::map<std::string, Value> values) : values_(std::move(values)) {}
+    explicit PreferenceStore(std::map<std::string, Value> values, std::map<std::string, Unreadable> unreadable = {})
+        : values_(std::move(values)), unreadable_(std::move(unreadable)) {}
     virtual ~PreferenceStore() = default;
     PreferenceStore(const PreferenceStore&) = delete;
     PreferenceStore& operator=(const PreferenceStore&) = delete;
@@ -36,6 +45,11 @@ public:
     void SetInt(const std::string& key, int32_t value);
     void SetFloat(const std::string& key, float value);
     void SetString(const std::string& key, const std::string& value);
+    // The value under the key whatever its type, or nothing.
+    std::optional<Value> Get(const std::string& key) const;
+    // The unreadable row under the key, if the back end found one there and
+    // nothing has been stored under the key since.
+    std::optional<Unreadable> UnreadableValue(const std::string& key) const;
     bool HasKey(const std::string& key) const;
     void DeleteKey(const std::string& key);
     void DeleteAll();
@@ -44,6 +58,17 @@ public:
     // written, in which case they stay pending for the next Save.
     bool Save();
     bool HasUnsavedChanges() const;
+    // What the next Save would write.
+    Changes PendingChanges() const;
+
+    // Called at the start of every Save that has something to write, before
+    // it is written, on the thread that saves (the game's main thread): the
+    // game writes what must reach the disk no later than these changes, or
+    // returns false to put the save off (the changes stay pending and Save
+    // returns true; the game saves again when it can). Not called again from
+    // inside itself.
+    using SaveGuard = std::function<bool()>;
+    static void SetSaveGuard(SaveGuard guard);
     std::map<std::string, Value> Snapshot() const;
 
 protected:
@@ -57,6 +82,7 @@ private:
     mutable std::mutex mutex_;
     std::mutex saveMutex_;
     std::map<std::string, Value> values_;
+    std::map<std::string, Unreadable> unreadable_;
     Changes pending_;
 };
 

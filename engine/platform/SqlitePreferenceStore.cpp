@@ -153,6 +153,8 @@ SqlitePreferenceStore::Contents Load(sqlite3* db) {
             continue;
         }
         contents.problems.push_back(fmt::format("key \"{}\": a value that is not of its type \"{}\"", key, type));
+        const auto* raw = reinterpret_cast<const char*>(sqlite3_column_text(rows.stmt, 2));
+        contents.unreadable[key] = {type, raw ? std::string(raw, static_cast<size_t>(sqlite3_column_bytes(rows.stmt, 2))) : ""};
     }
     if (rc != SQLITE_DONE) throw std::runtime_error(Message(db, rc));
     return contents;
@@ -161,8 +163,9 @@ SqlitePreferenceStore::Contents Load(sqlite3* db) {
 }  // namespace
 
 SqlitePreferenceStore::SqlitePreferenceStore(std::filesystem::path file, sqlite3* db,
-                                             std::map<std::string, Value> values)
-    : PreferenceStore(std::move(values)), file_(std::move(file)), db_(db) {}
+                                             std::map<std::string, Value> values,
+                                             std::map<std::string, Unreadable> unreadable)
+    : PreferenceStore(std::move(values), std::move(unreadable)), file_(std::move(file)), db_(db) {}
 
 SqlitePreferenceStore::~SqlitePreferenceStore() {
     if (db_) sqlite3_close_v2(db_);
@@ -208,7 +211,7 @@ std::unique_ptr<SqlitePreferenceStore> SqlitePreferenceStore::Open(const std::fi
                 Log::Error(fmt::format("Preference file {}: skipped {}", file.string(), problem));
             }
             return std::unique_ptr<SqlitePreferenceStore>(
-                new SqlitePreferenceStore(file, db.Release(), std::move(contents.values)));
+                new SqlitePreferenceStore(file, db.Release(), std::move(contents.values), std::move(contents.unreadable)));
         } catch (const std::runtime_error& e) {
             reason = e.what();
             return nullptr;

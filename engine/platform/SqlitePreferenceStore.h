@@ -34,6 +34,7 @@ public:
     struct Contents {
         std::map<std::string, Value> values;
         std::vector<std::string> problems;  // rows that were skipped, one line each
+        std::map<std::string, Unreadable> unreadable;  // those rows as they are in the file
     };
 
     // For the game: opens or creates the file. A file that cannot be read is
@@ -53,7 +54,8 @@ protected:
     bool Flush(const Changes& changes) override;
 
 private:
-    SqlitePreferenceStore(std::filesystem::path file, sqlite3* db, std::map<std::string, Value> values);
+    SqlitePreferenceStore(std::filesystem::path file, sqlite3* db, std::map<std::string, Value> values,
+                          std::map<std::string, Unreadable> unreadable = {});
 
     std::filesystem::path file_;
     sqlite3* db_;

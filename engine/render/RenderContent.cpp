@@ -28,9 +28,9 @@ void RegisterRenderContent(ComponentRegistry& registry) {
         .Field("floats", &Material::floats)
         .Field("vectors", &Material::vectors);
     registry.Asset<RenderTexture>("RenderTexture")
-        .Field("width", &RenderTexture::width)
-        .Field("height", &RenderTexture::height)
-        .Field("depth", &RenderTexture::depth)
+        .Field("width", &RenderTexture::width, {1, 8192})    // pixels
+        .Field("height", &RenderTexture::height, {1, 8192})  // pixels
+        .Field("depth", &RenderTexture::depth, {0, 32})      // depth buffer bits
         .Field("format", &RenderTexture::format);
 
     registry.Component<MeshFilter>("MeshFilter").Field("meshName", &MeshFilter::meshName);
@@ -47,14 +47,14 @@ void RegisterRenderContent(ComponentRegistry& registry) {
         .Field("farClipPlane", &Camera::farClipPlane)
         .Field("clearFlags", &Camera::clearFlags)
         .Field("backgroundColor", &Camera::backgroundColor)
-        .Field("cullingMask", &Camera::cullingMask)
+        .Field("cullingMask", &Camera::cullingMask, ValueRange::Mask())
         .Field("depth", &Camera::depth)
         .Field("targetTexture", &Camera::targetTexture);
 
     registry.Record<ParticleBurst>("ParticleBurst")
         .Field("time", &ParticleBurst::time)
-        .Field("count", &ParticleBurst::count)
-        .Field("cycles", &ParticleBurst::cycles)
+        .Field("count", &ParticleBurst::count, {0, 10'000})
+        .Field("cycles", &ParticleBurst::cycles, {0, 10'000})
         .Field("interval", &ParticleBurst::interval);
     registry.Component<ParticleSystem>("ParticleSystem")
         .Field("duration", &ParticleSystem::duration)
@@ -66,7 +66,7 @@ void RegisterRenderContent(ComponentRegistry& registry) {
         .Field("startSize", &ParticleSystem::startSize)
         .Field("startColor", &ParticleSystem::startColor)
         .Field("gravityModifier", &ParticleSystem::gravityModifier)
-        .Field("maxParticles", &ParticleSystem::maxParticles)
+        .Field("maxParticles", &ParticleSystem::maxParticles, {0, 100'000})
         .Field("rateOverTime", &ParticleSystem::rateOverTime)
         .Field("bursts", &ParticleSystem::bursts)
         .Field("shape", &ParticleSystem::shape)

@@ -46,7 +46,7 @@ void RegisterCoreContent(engine::ComponentRegistry& registry) {
     registry.Component<Level>("Level").Field("levelStartPos", &Level::levelStartPos);
     registry.Component<LevelBounds>("LevelBounds").Field("killHeight", &LevelBounds::killHeight);
     registry.Component<FallGuard>("FallGuard").Field("heightAboveStart", &FallGuard::heightAboveStart);
-    registry.Asset<LevelSO>("LevelSO").Field("Index", &LevelSO::Index);
+    registry.Asset<LevelSO>("LevelSO").Field("Index", &LevelSO::Index, {0, 1000});  // the park level's number
     registry.Component<LoadMenu>("LoadMenu")
         .Field("gameScene", &LoadMenu::gameScene)
         .Field("progressBar", &LoadMenu::progressBar);
@@ -62,7 +62,8 @@ void RegisterCoreContent(engine::ComponentRegistry& registry) {
         .Field("soundButton", &SettingsManager::soundButton)
         .Field("vibrateIcon", &SettingsManager::vibrateIcon)
         .Field("vibrateButton", &SettingsManager::vibrateButton);
-    registry.Component<FrameRateLimiter>("FrameRateLimiter").Field("frameRateLimit", &FrameRateLimiter::frameRateLimit);
+    // Frames per second; -1 for the platform's own.
+    registry.Component<FrameRateLimiter>("FrameRateLimiter").Field("frameRateLimit", &FrameRateLimiter::frameRateLimit, {-1, 1000});
     registry.Component<VersionLabel>("VersionLabel");
 
     registry.Record<UniqueID>("UniqueID").Field("Value", &UniqueID::Value);
@@ -70,10 +71,10 @@ void RegisterCoreContent(engine::ComponentRegistry& registry) {
     registry.Component<SavingLoadingManager>("SavingLoadingManager");
 
     registry.Component<Timer>("Timer")
-        .Field("timeRemaining", &Timer::timeRemaining)
+        .Field("timeRemaining", &Timer::timeRemaining, {0, 31'536'000})  // seconds
         .Field("timerIsRunning", &Timer::timerIsRunning);
     registry.Component<DelayedAction>("DelayedAction")
-        .Field("duration", &DelayedAction::duration)
+        .Field("duration", &DelayedAction::duration, {0, 86'400})  // seconds
         .Field("action", &DelayedAction::action);
     registry.Component<Randomizer>("Randomizer").Field("dinos", &Randomizer::dinos);
 

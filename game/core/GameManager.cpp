@@ -94,9 +94,7 @@ int GameManager::StartLevel() {
 
 void GameManager::AddCash(int value) {
     // Held at the limits rather than wrapping round to a negative balance.
-    int64_t sum = static_cast<int64_t>(PlayerData::Cash()) + value;
-    sum = std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
-    PlayerData::SetCash(static_cast<int32_t>(sum));
+    PlayerData::SetCash(PlayerData::Saturated(static_cast<int64_t>(PlayerData::Cash()) + value));
     bus->CallUpdateCashText(PlayerData::Cash());
 }
 

@@ -13,6 +13,9 @@ std::string PreferenceKeys::FeederUpgradeOpen(int level) {
     return fmt::format("{0}_{1}", level, Constants::FirstTimeFeederUpgradeOpen);
 }
 std::string PreferenceKeys::OpeningCinematic(int level) { return fmt::format("{0}_OpeningCinematic", level); }
+std::string PreferenceKeys::LevelUpBonusOwed(std::string_view enclosureId) {
+    return fmt::format("{0}_levelUpBonusOwed", enclosureId);
+}
 std::string PreferenceKeys::PositionSaved(int level) { return fmt::format("Level{0}_isPositionSaved", level); }
 std::string PreferenceKeys::RidingDinoIndex(int level) { return fmt::format("{0}_ridingDinoIndex", level); }
 std::string PreferenceKeys::PathUnlocked(int pathCount, std::string_view tilePurchase,

@@ -9,6 +9,9 @@ namespace game {
 
 struct PreferenceKeys {
     static constexpr const char* Cash = "Cash";
+    // A stored cash that was not a whole 32-bit number, as it was found (the
+    // balance the game goes on with is in "Cash").
+    static constexpr const char* CashKeptAside = "Cash.unreadable";
     static constexpr const char* CurrentLevel = "CurrentLevel";
     static constexpr const char* SoundOn = "SoundOn";
     static constexpr const char* VibrationOn = "VibrationOn";
@@ -29,6 +32,9 @@ struct PreferenceKeys {
     static std::string FeederUpgradeOpen(int level);
     // "{level}_OpeningCinematic".
     static std::string OpeningCinematic(int level);
+    // "{id}_levelUpBonusOwed" with an enclosure's save identifier: the lowest
+    // level whose bonus was earned and not yet claimed (absent: none).
+    static std::string LevelUpBonusOwed(std::string_view enclosureId);
     // "Level{level}_isPositionSaved".
     static std::string PositionSaved(int level);
     // "{level}_ridingDinoIndex".

@@ -12,6 +12,9 @@
 #include "engine/scene/World.h"
 #include "engine/serial/NrbfReader.h"
 #include "engine/serial/NrbfWriter.h"
+#include "game/core/BusSystem.h"
+#include "game/core/PlayerData.h"
+#include "game/core/ProgressJournal.h"
 #include "game/core/SaveableEntity.h"
 
 namespace game {
@@ -69,6 +72,12 @@ std::filesystem::path SavingLoadingManager::TempPath() {
     return temp;
 }
 
+SavingLoadingManager::SavingLoadingManager() = default;
+// A copy starts without a journal of its own; it makes one when it wakes.
+SavingLoadingManager::SavingLoadingManager(const SavingLoadingManager& other)
+    : engine::Component(other), stateFile(other.stateFile) {}
+SavingLoadingManager::~SavingLoadingManager() = default;
+
 void SavingLoadingManager::Awake() {
     instance = this;
     try {
@@ -78,10 +87,49 @@ void SavingLoadingManager::Awake() {
         stateFile = StringMap();
         return;
     }
+    StartJournal();
     RestoreState(stateFile);
 }
 
+// A journal left by a kill holds the last state the game was in: it is
+// written into the save file and the preferences before anything restores
+// itself, and emptied once both are on the disk.
+void SavingLoadingManager::StartJournal() {
+    journal_ = std::make_unique<ProgressJournal>([this] { return CaptureLive(); });
+    bool recovered = false;
+    try {
+        recovered = journal_->Recover(stateFile);
+    } catch (const std::exception& e) {
+        engine::Log::Error("The progress journal " + ProgressJournal::Path().string() + " cannot be read (" + e.what() +
+                               "); it is kept as it is and the game goes on from the save file",
+                           this);
+        journal_->Stop();
+        return;
+    }
+    if (!recovered) {
+        journal_->Saved(stateFile, true);
+        return;
+    }
+    try {
+        SaveFile(stateFile);
+    } catch (const std::exception& e) {
+        // The journal stays for the next start; this run keeps what it found
+        // in memory and flushes the cash on its own.
+        engine::Log::Error(std::string("Saving the progress taken from the journal failed: ") + e.what(), this);
+        journal_->Stop();
+        engine::Preferences::Save();
+        return;
+    }
+    journal_->Saved(stateFile, engine::Preferences::Save());
+    if (auto* bus = BusSystem::Bus()) bus->CallUpdateCashText(PlayerData::Cash());
+}
+
+void SavingLoadingManager::LateUpdate() {
+    if (journal_) journal_->Tick(world().time().time);
+}
+
 void SavingLoadingManager::OnDestroy() {
+    if (journal_) journal_->Stop();
     if (instance.Get() == this) instance.Reset();
 }
 
@@ -93,8 +141,14 @@ void SavingLoadingManager::OnApplicationQuit() { SaveLogged(); }
 
 void SavingLoadingManager::Save() {
     StringMap state = LoadFile();
-    CaptureState(state);
+    const std::vector<std::pair<std::string, engine::nrbf::Value>> live = CaptureLive();
+    for (const auto& [id, value] : live) state.Set(id, value);
+    // The same instant goes to the journal first: a kill between the save
+    // file and the preferences below finds it there.
+    if (journal_) journal_->Commit(live);
     SaveFile(state);
+    const bool prefsWritten = engine::Preferences::Save();
+    if (journal_) journal_->Saved(state, prefsWritten);
 }
 
 bool SavingLoadingManager::SaveLogged() {
@@ -126,6 +180,10 @@ bool SavingLoadingManager::RestoreStateObject(SaveableEntity& entity, engine::Co
 }
 
 void SavingLoadingManager::ClearSaves() {
+    // Nothing of what is wiped may come back from the journal: it stops and
+    // goes first, and the cash is flushed on its own for the rest of the run.
+    if (journal_) journal_->Stop();
+    Files::Delete(ProgressJournal::Path());
     Files::Delete(SavePath());
     Files::Delete(BackupPath());
     engine::Preferences::DeleteAll();
@@ -263,9 +321,11 @@ void SavingLoadingManager::SaveFile(const StringMap& state) {
     Files::WriteAtomically(save, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
-void SavingLoadingManager::CaptureState(StringMap& state) {
+std::vector<std::pair<std::string, engine::nrbf::Value>> SavingLoadingManager::CaptureLive() {
+    std::vector<std::pair<std::string, engine::nrbf::Value>> live;
     for (auto* entity : world().FindObjectsOfType<SaveableEntity>(true))
-        state.Set(entity->Id(), entity->CaptureValue());
+        live.emplace_back(entity->Id(), entity->CaptureValue());
+    return live;
 }
 
 void SavingLoadingManager::RestoreState(const StringMap& state) {

@@ -27,13 +27,23 @@
 //    logged, the game starts from an empty map and later saves write a fresh file.
 //  - A backup about to be replaced that does not read is kept aside first, and
 //    a backup that cannot be written is logged without stopping the save.
+//
+// Between full saves the progress journal (ProgressJournal) keeps the cash
+// and the loaded entities in agreement: it commits at most every half second
+// of play while something changed, before every preference flush and before
+// every full save; a journal left by a kill is folded in at start.
 #include <filesystem>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/scene/Component.h"
 #include "engine/serial/StringMap.h"
 
 namespace game {
 
+class ProgressJournal;
 class SaveableEntity;
 
 class SavingLoadingManager : public engine::Component {
@@ -65,7 +75,15 @@ public:
     // Deletes the save and backup files and every stored preference.
     void ClearSaves();
 
+    // The journal of progress since the last full save (null before Awake).
+    ProgressJournal* Journal() const { return journal_.get(); }
+
+    SavingLoadingManager();
+    SavingLoadingManager(const SavingLoadingManager& other);
+    ~SavingLoadingManager() override;
+
     void Awake() override;
+    void LateUpdate() override;
     void OnDestroy() override;
     void OnApplicationFocus(bool focused) override;
     void OnApplicationPause(bool paused) override;
@@ -74,8 +92,12 @@ public:
 private:
     engine::nrbf::StringMap LoadFile();
     void SaveFile(const engine::nrbf::StringMap& state);
-    void CaptureState(engine::nrbf::StringMap& state);
+    // Every loaded entity's fresh state, by identifier, as a full save takes them.
+    std::vector<std::pair<std::string, engine::nrbf::Value>> CaptureLive();
     void RestoreState(const engine::nrbf::StringMap& state);
+    void StartJournal();
+
+    std::unique_ptr<ProgressJournal> journal_;
 };
 
 }  // namespace game

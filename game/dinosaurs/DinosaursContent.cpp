@@ -22,8 +22,7 @@ namespace game {
 namespace {
 
 // Charm is divided by these, so 0 or less would break taming and draining.
-bool Positive(float v) { return v > 0.0f; }
-constexpr const char* PositiveRule = "a number greater than 0";
+constexpr engine::ValueRange Charm = engine::ValueRange::Above(0, 1'000'000);
 
 }  // namespace
 
@@ -32,18 +31,18 @@ void RegisterDinosaursContent(engine::ComponentRegistry& registry) {
 
     registry.Asset<DinosaurData>("DinosaurData")
         .Field("type", &DinosaurData::type)
-        .Field("health", &DinosaurData::health, Positive, PositiveRule)
-        .Field("speed", &DinosaurData::speed)
-        .Field("runSpeed", &DinosaurData::runSpeed)
-        .Field("acceleration", &DinosaurData::acceleration)
-        .Field("alertDistance", &DinosaurData::alertDistance)
-        .Field("stopDstToPlayer", &DinosaurData::stopDstToPlayer)
-        .Field("followerSpeed", &DinosaurData::followerSpeed)
-        .Field("followerAngularSpeed", &DinosaurData::followerAngularSpeed)
-        .Field("followerStoppingDistance", &DinosaurData::followerStoppingDistance)
-        .Field("scalingFactor", &DinosaurData::scalingFactor)
-        .Field("idleWaitTimeMin", &DinosaurData::idleWaitTimeMin)
-        .Field("idleWaitTimeMax", &DinosaurData::idleWaitTimeMax)
+        .Field("health", &DinosaurData::health, Charm)  // charm that tames one
+        .Field("speed", &DinosaurData::speed, {0, 100})  // m/s
+        .Field("runSpeed", &DinosaurData::runSpeed, {0, 100})  // m/s
+        .Field("acceleration", &DinosaurData::acceleration, {0, 1000})  // m/s²
+        .Field("alertDistance", &DinosaurData::alertDistance, {0, 1000})  // metres
+        .Field("stopDstToPlayer", &DinosaurData::stopDstToPlayer, {0, 1000})  // metres
+        .Field("followerSpeed", &DinosaurData::followerSpeed, {0, 100})  // m/s
+        .Field("followerAngularSpeed", &DinosaurData::followerAngularSpeed, {0, 10'000})  // degrees per second
+        .Field("followerStoppingDistance", &DinosaurData::followerStoppingDistance, {0, 1000})  // metres
+        .Field("scalingFactor", &DinosaurData::scalingFactor, {0, 100})  // size inside an enclosure
+        .Field("idleWaitTimeMin", &DinosaurData::idleWaitTimeMin, {0, 3600})  // seconds
+        .Field("idleWaitTimeMax", &DinosaurData::idleWaitTimeMax, {0, 3600})  // seconds
         .Sprite("sprite", &DinosaurData::sprite);
 
     registry.Component<DinosaurUI>("DinosaurUI")
@@ -53,14 +52,14 @@ void RegisterDinosaursContent(engine::ComponentRegistry& registry) {
         .Field("healthAnimator", &DinosaurUI::healthAnimator)
         .Field("heartBurst", &DinosaurUI::heartBurst)
         .Field("heartFollow", &DinosaurUI::heartFollow)
-        .Field("cageIconCloseDelay", &DinosaurUI::cageIconCloseDelay);
+        .Field("cageIconCloseDelay", &DinosaurUI::cageIconCloseDelay, {0, 3600});  // seconds
 
     registry.Component<Dinosaur>("Dinosaur")
         .Field("baseData", &Dinosaur::baseData)
         .Field("isSpecialDino", &Dinosaur::isSpecialDino)
         .Field("tutorialAction", &Dinosaur::tutorialAction)
         .Field("tamingCollider", &Dinosaur::tamingCollider)
-        .Field("healthReplenishSpeed", &Dinosaur::healthReplenishSpeed, Positive, PositiveRule)
+        .Field("healthReplenishSpeed", &Dinosaur::healthReplenishSpeed, Charm)  // charm drained per second
         .Field("smokeFX", &Dinosaur::smokeFX)
         .Field("eyes", &Dinosaur::eyes)
         .Field("rend", &Dinosaur::rend)
@@ -72,16 +71,16 @@ void RegisterDinosaursContent(engine::ComponentRegistry& registry) {
 
     registry.Component<DinosaurBrain>("DinosaurBrain")
         .Field("patternPointsParent", &DinosaurBrain::patternPointsParent)
-        .Field("cagedLayer", &DinosaurBrain::cagedLayer)
+        .Field("cagedLayer", &DinosaurBrain::cagedLayer, {0, 31})
         .Field("debugTMP", &DinosaurBrain::debugTMP)
         .Field("isFriendlyDino", &DinosaurBrain::isFriendlyDino);
 
     registry.Component<AIOnScreenHelper>("AIOnScreenHelper");
 
     registry.Component<Respawner>("Respawner")
-        .Field("respawnTime", &Respawner::respawnTime)
-        .Field("scaleGrowTime", &Respawner::scaleGrowTime)
-        .Field("bounceStartTime", &Respawner::bounceStartTime);
+        .Field("respawnTime", &Respawner::respawnTime, {0, 86'400})    // seconds
+        .Field("scaleGrowTime", &Respawner::scaleGrowTime, {0, 3600})  // seconds
+        .Field("bounceStartTime", &Respawner::bounceStartTime, {0, 3600});
 
     registry.Component<DinoStep>("DinoStep")
         .Field("left", &DinoStep::left)
@@ -106,9 +105,9 @@ void RegisterDinosaursContent(engine::ComponentRegistry& registry) {
     registry.Component<DestroyAfter>("DestroyAfter").Field("lifetime", &DestroyAfter::lifetime);
 
     registry.Component<CameraShake>("CameraShake")
-        .Field("duration", &CameraShake::duration)
+        .Field("duration", &CameraShake::duration, {0, 60})  // seconds
         .Field("strength", &CameraShake::strength)
-        .Field("vibrato", &CameraShake::vibrato);
+        .Field("vibrato", &CameraShake::vibrato, {0, 1000});
 
     registry.Component<AttackFX>("AttackFX")
         .Field("fxParticle", &AttackFX::fxParticle)

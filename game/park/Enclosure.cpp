@@ -1,6 +1,7 @@
 #include "game/park/Enclosure.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include "engine/base/Log.h"
@@ -10,6 +11,7 @@
 #include "engine/scene/World.h"
 #include "engine/serial/RecordCodec.h"
 #include "game/core/Constants.h"
+#include "game/core/PreferenceKeys.h"
 #include "game/core/SavingLoadingManager.h"
 #include "game/core/SoundManager.h"
 #include "game/dinosaurs/Dinosaur.h"
@@ -18,7 +20,11 @@
 #include "game/player/Coin.h"
 #include "game/park/EnclosureManager.h"
 #include "game/park/EnclosureUI.h"
+#include "game/park/Visitor.h"
 #include "game/park/VisitorManager.h"
+
+static_assert(game::Enclosure::RestoredCoinValue == game::Visitor::CoinValue,
+              "a restored pile coin is worth what a visitor threw for it");
 
 namespace game {
 
@@ -116,16 +122,31 @@ void Enclosure::Awake() {
 }
 
 void Enclosure::CheckAuthoring() {
-    const std::string where = gameObject().Path() + ": ";
+    for (const engine::FieldProblem& p : AuthoringProblems()) engine::Log::Error(gameObject().Path() + ": " + p.Text(), this);
+}
+
+std::vector<engine::FieldProblem> Enclosure::AuthoringProblems() const {
+    std::vector<engine::FieldProblem> out;
     const size_t levels = dinoLevels.size();
-    if (levels < 2) engine::Log::Error(where + "dinoLevels needs at least two thresholds", this);
+    if (levels < 2) out.push_back({"dinoLevels", "needs at least two thresholds"});
+    if (levels > MaxThresholds) out.push_back({"dinoLevels", "has more than " + std::to_string(MaxThresholds) + " thresholds"});
+    for (size_t i = 1; i < levels; ++i)
+        if (dinoLevels[i] <= dinoLevels[i - 1]) {
+            out.push_back({"dinoLevels/" + std::to_string(i), "must be above the threshold before it (" +
+                                                                   std::to_string(dinoLevels[i - 1]) + ")"});
+            break;
+        }
     if (upgradeModels.size() < levels + 1)
-        engine::Log::Error(where + "upgradeModels needs one model per level (" + std::to_string(levels + 1) + ")", this);
+        out.push_back({"upgradeModels", "needs one model per level (" + std::to_string(levels + 1) + ")"});
     if (levelUpMultiplier.size() < levels)
-        engine::Log::Error(where + "levelUpMultiplier needs one entry per threshold (" + std::to_string(levels) + ")",
-                           this);
+        out.push_back({"levelUpMultiplier", "needs one entry per threshold (" + std::to_string(levels) + ")"});
     if (levelUpBonus.size() < levels)
-        engine::Log::Error(where + "levelUpBonus needs one entry per threshold (" + std::to_string(levels) + ")", this);
+        out.push_back({"levelUpBonus", "needs one entry per threshold (" + std::to_string(levels) + ")"});
+    const double places = std::trunc(maxXYZ.x) * std::trunc(maxXYZ.y) * std::trunc(maxXYZ.z);
+    if (places > MaxPilePlaces)
+        out.push_back({"maxXYZ", "makes " + std::to_string(static_cast<long long>(places)) + " places for coins; a pile has at most " +
+                                     std::to_string(MaxPilePlaces)});
+    return out;
 }
 
 std::vector<glm::vec3> Enclosure::PileLayout(int maxX, int maxY, int maxZ, const glm::vec3& spacing) {
@@ -169,7 +190,9 @@ void Enclosure::RestoreChecked() {
 
 engine::nrbf::Value Enclosure::CaptureState() {
     SaveData d;
-    d.coinAmount = OccupiedCount();
+    // Coins picked up whose value has not reached the cash are still the
+    // pile's: the cash does not hold them yet.
+    d.coinAmount = OccupiedCount() + coinsOnTheirWay_;
     d.catchedDinosaurCount = catchedDinosaurCount;
     d.level = level;
     return engine::nrbf::ToRecord(d);
@@ -216,6 +239,40 @@ void Enclosure::OnEnable() {
 void Enclosure::Start() {
     if (auto* visitors = VisitorManager::instance()) visitors->AddEnclosure(this);
     if (auto* manager = EnclosureManager::instance()) manager->AddEnclosure(this);
+    // A bonus earned before the game last closed is offered again.
+    if (OwedBonusLevel() > 0) OnLevelUp().Invoke(this);
+}
+
+int Enclosure::Bonus(int reachedLevel) const {
+    if (reachedLevel < 1 || static_cast<size_t>(reachedLevel - 1) >= levelUpBonus.size()) return 0;
+    return levelUpBonus[static_cast<size_t>(reachedLevel - 1)];
+}
+
+int Enclosure::OwedBonusLevel() const {
+    int owed = owedBonusLevel_;
+    if (saveableEntity && !saveableEntity->Id().empty())
+        owed = engine::Preferences::GetInt(PreferenceKeys::LevelUpBonusOwed(saveableEntity->Id()), 0);
+    // A level the enclosure does not have (the record was taken back) owes nothing.
+    return owed >= 1 && owed <= level ? owed : 0;
+}
+
+void Enclosure::SetOwedBonusLevel(int owed) {
+    owedBonusLevel_ = owed;
+    if (!saveableEntity || saveableEntity->Id().empty()) return;
+    const std::string key = PreferenceKeys::LevelUpBonusOwed(saveableEntity->Id());
+    // Not flushed here: it reaches the disk with the level (or the cash) it
+    // goes with, in the progress journal's next record.
+    if (owed > 0)
+        engine::Preferences::SetInt(key, owed);
+    else if (engine::Preferences::HasKey(key))
+        engine::Preferences::DeleteKey(key);
+}
+
+int Enclosure::ClaimOwedBonus() {
+    const int owed = OwedBonusLevel();
+    if (owed == 0) return 0;
+    SetOwedBonusLevel(owed < level ? owed + 1 : 0);
+    return Bonus(owed);
 }
 
 void Enclosure::OnDestroy() {
@@ -301,6 +358,7 @@ void Enclosure::CheckLevel() {
         if (auto* manager = EnclosureManager::instance()) manager->AddEnclosure(this);
     if (level < MaxLevel() && catchedDinosaurCount >= Threshold(level)) {
         level += 1;
+        if (OwedBonusLevel() == 0) SetOwedBonusLevel(level);
         ChangeModel();
         UpdateUI();
         OnLevelUp().Invoke(this);
@@ -358,9 +416,13 @@ int Enclosure::OccupiedCount() const {
     return n;
 }
 
-bool Enclosure::IsThereRoomForMoney(int amount) const { return OccupiedCount() + reserved_ + amount <= maxCount; }
+// Coins on their way to the cash keep their room, so that what the pile
+// saves never exceeds what it can hold.
+bool Enclosure::IsThereRoomForMoney(int amount) const {
+    return OccupiedCount() + reserved_ + coinsOnTheirWay_ + amount <= maxCount;
+}
 
-int Enclosure::RoomForMoney() const { return std::max(0, maxCount - OccupiedCount() - reserved_); }
+int Enclosure::RoomForMoney() const { return std::max(0, maxCount - OccupiedCount() - reserved_ - coinsOnTheirWay_); }
 
 bool Enclosure::ReserveRoomForMoney(int amount) {
     if (amount < 0 || !IsThereRoomForMoney(amount)) return false;

@@ -20,6 +20,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/content/Binding.h"
+#include "engine/content/ContentError.h"
 #include "engine/content/TemplateRef.h"
 #include "engine/event/Event.h"
 #include "engine/scene/Component.h"
@@ -61,7 +62,9 @@ public:
 
     static constexpr float ObstacleDelay = 5.0f;      // after the purchase
     static constexpr float ActivateDelay = 3.0f;      // re-created dinosaurs wake this long after a load
-    static constexpr int RestoredCoinValue = 10;
+    // A restored pile is saved as a count only, so each coin comes back worth
+    // what a visitor throws (Visitor::CoinValue), never more than it was.
+    static constexpr int RestoredCoinValue = 5;
 
     // Authored.
     game::DinosaurType dinosaurType = game::DinosaurType::Brachiosaurus;
@@ -141,13 +144,27 @@ public:
     // Takes the first free viewing spot: its point and index; false and -1 when all are taken.
     bool GetQueuePosition(glm::vec3& position, int& index);
     void FreeQueuePosition(int index);
-    // One coin of 10 flies onto the pile (a restored pile).
+    // The lowest level whose bonus was earned by a level-up and not yet
+    // claimed, 0 for none. Kept in the preferences, so an unclaimed bonus
+    // survives a restart (the panel shows again on the enclosure's first frame).
+    int OwedBonusLevel() const;
+    // Marks the owed level's bonus claimed and returns it (0 when none is
+    // owed); the next owed level, if any, follows.
+    int ClaimOwedBonus();
+    // One coin of a visitor's value flies onto the pile (a restored pile).
     void ThrowCoins();
     void OnPurchase();
     void ProgressTutorial();
     // Resizes levelUpBonus and levelUpMultiplier to dinoLevels (an authoring aid).
     void ArrayResize();
     void UpdateUI();
+
+    // What is wrong with the authored levels and pile, each at its field
+    // (none when all is well). Content refuses such a pen at load; a pen
+    // built in code logs them when it wakes.
+    std::vector<engine::FieldProblem> AuthoringProblems() const;
+    static constexpr int MaxThresholds = 100;
+    static constexpr int MaxPilePlaces = 10'000;
 
     // The pile's slot points for a grid and spacing (local to moneyInstantiatePoint).
     static std::vector<glm::vec3> PileLayout(int maxX, int maxY, int maxZ, const glm::vec3& spacing);
@@ -168,6 +185,7 @@ public:
     void AddCoin() override { ++coinAmount; }
     bool TakeCoinPlace(glm::vec3& position, int& index) override;
     void FreeCoinPlace(int index) override;
+    void CountCoinOnItsWay(int delta) override { coinsOnTheirWay_ = std::max(0, coinsOnTheirWay_ + delta); }
 
     // IFollowerReceiver (the keeper).
     game::DinosaurType ReceivedType() const override { return dinosaurType; }
@@ -197,9 +215,13 @@ private:
     int Threshold(int index) const;
     void Register();
     void Unregister();
+    void SetOwedBonusLevel(int owed);
+    int Bonus(int reachedLevel) const;
 
     int baseCashReward_ = 0;
     int reserved_ = 0;
+    int coinsOnTheirWay_ = 0;  // picked up, value not yet in the cash
+    int owedBonusLevel_ = 0;   // without a save identifier to key the preference
     bool recreated_ = false;
     bool registered_ = false;
     bool awoken_ = false;

@@ -1,9 +1,12 @@
 #include "game/park/EnclosureLevelUpUI.h"
 
+#include <algorithm>
+
 #include "engine/platform/Preferences.h"
 #include "engine/scene/World.h"
 #include "game/core/Constants.h"
 #include "game/core/DinosaurType.h"
+#include "game/core/ProgressJournal.h"
 #include "game/dinosaurs/Dinosaur.h"
 #include "game/dinosaurs/DinosaurData.h"
 #include "game/park/Enclosure.h"
@@ -54,7 +57,9 @@ void EnclosureLevelUpUI::Show(Enclosure& enclosure) {
 void EnclosureLevelUpUI::Init(Enclosure& enclosure) {
     open = true;
     claimed = false;
-    level = enclosure.Level();
+    shown = &enclosure;
+    const int owed = enclosure.OwedBonusLevel();
+    level = owed > 0 ? owed : enclosure.Level();
     reward = 0;
     if (levelTMP) levelTMP->text = std::to_string(level + 1);
     if (dinoNameTMP) dinoNameTMP->text = std::string(DinosaurTypeName(enclosure.DinosaurType()));
@@ -73,6 +78,15 @@ void EnclosureLevelUpUI::ClaimRewardButton() {
     if (!open || claimed) return;
     claimed = true;
     if (claimRewardButton) claimRewardButton->interactable = false;
+    ProgressJournal::Hold hold;  // claimed and paid together
+    if (Enclosure* enclosure = shown.Get(); enclosure && level > 0 && enclosure->OwedBonusLevel() == level) {
+        // Marked claimed in the same instant as it is paid, so the two reach
+        // the disk together; a second owed level comes next.
+        enclosure->ClaimOwedBonus();
+        const bool queued = std::any_of(waiting.begin(), waiting.end(),
+                                        [enclosure](const engine::Ref<Enclosure>& e) { return e.Get() == enclosure; });
+        if (enclosure->OwedBonusLevel() > 0 && !queued) waiting.emplace_back(enclosure);
+    }
     if (level > 0 && reward > 0) {
         glm::vec3 at = claimRewardButton ? claimRewardButton->transform().position() : transform().position();
         OnClaimReward().Invoke(at, reward);

@@ -2,7 +2,9 @@
 // EnclosureLevelUpUI: the panel that greets a newly bought enclosure's
 // species ("OK") and rewards each level-up ("Claim Reward", paying the
 // level's bonus as interface coins). Panels that arrive while one is open
-// wait their turn; none is lost, and a reward is paid once.
+// wait their turn; none is lost, and a reward is paid once. A bonus the
+// enclosure still owes (earned before a restart, or a second level-up before
+// the first was claimed) is the one shown and claimed, lowest level first.
 #include <deque>
 #include <string>
 
@@ -49,6 +51,7 @@ public:
     bool open = false;
     bool claimed = false;
     std::deque<engine::Ref<Enclosure>> waiting;
+    engine::Ref<Enclosure> shown;  // the enclosure the open panel is about
 
     // Shows the panel for the enclosure now, or after the ones before it.
     void Show(Enclosure& enclosure);

@@ -37,11 +37,11 @@ namespace game {
 namespace {
 
 void RegisterFeederUpgrades(engine::ComponentRegistry& registry) {
-    RegisterUpgradeTrack<HireWorkerUpgrades>(registry, "HireWorkerUpgrades");
-    RegisterUpgradeTrack<WorkerSpeedUpgrades>(registry, "WorkerSpeedUpgrades");
-    RegisterUpgradeTrack<WorkerCapacityUpgrades>(registry, "WorkerCapacityUpgrades");
-    RegisterUpgradeTrack<FoodProductionUpgrades>(registry, "FoodProductionUpgrades");
-    RegisterUpgradeTrack<FoodCapacityUpgrades>(registry, "FoodCapacityUpgrades");
+    RegisterUpgradeTrack<HireWorkerUpgrades>(registry, "HireWorkerUpgrades", {0, 10});          // workers hired per level
+    RegisterUpgradeTrack<WorkerSpeedUpgrades>(registry, "WorkerSpeedUpgrades", {0, 20});        // m/s added per level
+    RegisterUpgradeTrack<WorkerCapacityUpgrades>(registry, "WorkerCapacityUpgrades", {0, 100}); // slots per level
+    RegisterUpgradeTrack<FoodProductionUpgrades>(registry, "FoodProductionUpgrades", {0, 60});  // seconds off the cooldown
+    RegisterUpgradeTrack<FoodCapacityUpgrades>(registry, "FoodCapacityUpgrades", {0, 100});     // slots per level
     using U = FeederBuildingUpgrades;
     registry.Component<U>("FeederBuildingUpgrades")
         .Inherit<StandStillStation>()
@@ -93,9 +93,9 @@ void RegisterFeederUpgrades(engine::ComponentRegistry& registry) {
 
 void RegisterPurchases(engine::ComponentRegistry& registry) {
     registry.Record<PurchaseSpot>("PurchaseSpot")
-        .Field("cost", &PurchaseSpot::cost)
+        .Field("cost", &PurchaseSpot::cost, {1, 1'000'000'000})  // coins; a spot for nothing could never be paid
         .Field("onPurchaseComplete", &PurchaseSpot::onPurchaseComplete)
-        .Field("priorityOrder", &PurchaseSpot::priorityOrder)
+        .Field("priorityOrder", &PurchaseSpot::priorityOrder, {0, 1000})  // the group, an index of the priority list
         .Field("isSkipPriority", &PurchaseSpot::isSkipPriority)
         .Field("willMakeCinematic", &PurchaseSpot::willMakeCinematic)
         .Field("UIHolder", &PurchaseSpot::UIHolder)
@@ -108,7 +108,7 @@ void RegisterPurchases(engine::ComponentRegistry& registry) {
         .Field("justForCollider", &TilePurchase::justForCollider)
         .Field("tileToUnlock", &TilePurchase::tileToUnlock)
         .Field("disableObjectList", &TilePurchase::disableObjectList)
-        .Field("disableObjectDelay", &TilePurchase::disableObjectDelay)
+        .Field("disableObjectDelay", &TilePurchase::disableObjectDelay, {0, 3600})  // seconds
         .Field("wallCollider", &TilePurchase::wallCollider)
         .Field("confetti", &TilePurchase::confetti)
         .Field("isTutorialTile", &TilePurchase::isTutorialTile);
@@ -120,7 +120,7 @@ void RegisterPurchases(engine::ComponentRegistry& registry) {
         .Field("waitThisTilePurchase", &SpawnWait::waitThisTilePurchase)
         .Field("waitThisEnclosurePurchase", &SpawnWait::waitThisEnclosurePurchase);
     registry.Component<DestroyObjectOnPurchase>("DestroyObjectOnPurchase")
-        .Field("dissolveTime", &DestroyObjectOnPurchase::dissolveTime)
+        .Field("dissolveTime", &DestroyObjectOnPurchase::dissolveTime, {0, 3600})  // seconds
         .Field("onPurchaseTile", &DestroyObjectOnPurchase::onPurchaseTile)
         .Field("onPurchaseEnclosure", &DestroyObjectOnPurchase::onPurchaseEnclosure)
         .Field("particle", &DestroyObjectOnPurchase::particle);
@@ -132,7 +132,8 @@ void RegisterPurchases(engine::ComponentRegistry& registry) {
         .Field("onThisTilePurchase", &PathUnlock::onThisTilePurchase)
         .Field("onThisEnclosurePurchase", &PathUnlock::onThisEnclosurePurchase);
     registry.Component<PathManager>("PathManager").Field("pathUnlocks", &PathManager::pathUnlocks);
-    registry.Component<PriorityManager>("PriorityManager").Field("priortyList", &PriorityManager::priortyList);
+    // Spots counted per group: authored as 0s, one entry per group.
+    registry.Component<PriorityManager>("PriorityManager").Field("priortyList", &PriorityManager::priortyList, {0, 1'000'000});
     registry.Component<WorldLabel>("WorldLabel")
         .Field("startHidden", &WorldLabel::startHidden)
         .Field("minScale", &WorldLabel::minScale)
@@ -142,7 +143,7 @@ void RegisterPurchases(engine::ComponentRegistry& registry) {
     registry.Component<FeederManager>("FeederManager");
     registry.Component<FeederBuilding>("FeederBuilding")
         .Field("meatObject", &FeederBuilding::meatObject)
-        .Field("createCooldown", &FeederBuilding::createCooldown)
+        .Field("createCooldown", &FeederBuilding::createCooldown, {0, 3600})  // seconds between pieces
         .Field("aiTargetPoint", &FeederBuilding::aiTargetPoint)
         .Field("workerTemplate", &FeederBuilding::workerTemplate)
         .Field("workerInstantiatePoint", &FeederBuilding::workerInstantiatePoint)
@@ -152,10 +153,10 @@ void RegisterPurchases(engine::ComponentRegistry& registry) {
     registry.Component<EnclosureFeed>("EnclosureFeed")
         .Field("meatObject", &EnclosureFeed::meatObject)
         .Field("aiTargetPoint", &EnclosureFeed::aiTargetPoint)
-        .Field("maxFood", &EnclosureFeed::maxFood, [](int v) { return v >= 0; }, "a count of 0 or more")
-        .Field("secondsToConsumeFood", &EnclosureFeed::secondsToConsumeFood)
-        .Field("visuallyShownCount", &EnclosureFeed::visuallyShownCount, [](int v) { return v > 0; },
-               "a count above 0 (the pile is laid out in columns of it)")
+        .Field("maxFood", &EnclosureFeed::maxFood, {0, 10'000})  // pieces
+        .Field("secondsToConsumeFood", &EnclosureFeed::secondsToConsumeFood, {0, 31'536'000})  // up to a year
+        // The pile is laid out in columns of it.
+        .Field("visuallyShownCount", &EnclosureFeed::visuallyShownCount, {1, 10'000})
         .Field("tutorialAction", &EnclosureFeed::tutorialAction);
     registry.Component<WorkerManager>("WorkerManager");
     registry.Component<FeedWorker>("FeedWorker").Field("workerAnimator", &FeedWorker::workerAnimator);
@@ -173,13 +174,13 @@ void RegisterPurchases(engine::ComponentRegistry& registry) {
 void RegisterEnclosures(engine::ComponentRegistry& registry) {
     registry.Component<Enclosure>("Enclosure")
         .Field("dinosaurType", &Enclosure::dinosaurType)
-        .Field("cashReward", &Enclosure::cashReward)
-        .Field("visuallyShownDinoCount", &Enclosure::visuallyShownDinoCount)
-        .Field("dinoLevels", &Enclosure::dinoLevels)
-        .Field("levelUpMultiplier", &Enclosure::levelUpMultiplier)
-        .Field("levelUpBonus", &Enclosure::levelUpBonus)
-        .Field("passiveIncome", &Enclosure::passiveIncome)
-        .Field("enclosureWanderRadius", &Enclosure::enclosureWanderRadius)
+        .Field("cashReward", &Enclosure::cashReward, {0, 1'000'000})  // coins per visitor at level 0
+        .Field("visuallyShownDinoCount", &Enclosure::visuallyShownDinoCount, {0, 100})  // dinosaurs
+        .Field("dinoLevels", &Enclosure::dinoLevels, {1, 1'000'000})  // dinosaurs delivered per threshold
+        .Field("levelUpMultiplier", &Enclosure::levelUpMultiplier, {0, 1'000'000})  // coins added to cashReward
+        .Field("levelUpBonus", &Enclosure::levelUpBonus, {0, 10'000'000})  // coins paid once per level-up
+        .Field("passiveIncome", &Enclosure::passiveIncome, {0, 10'000})  // coins per minute per level
+        .Field("enclosureWanderRadius", &Enclosure::enclosureWanderRadius, {0, 1000})  // metres
         .Field("goToPoint", &Enclosure::goToPoint)
         .Field("moneyInstantiatePoint", &Enclosure::moneyInstantiatePoint)
         .Field("enclosureUI", &Enclosure::enclosureUI)
@@ -187,13 +188,14 @@ void RegisterEnclosures(engine::ComponentRegistry& registry) {
         .Field("dinosaurTemplate", &Enclosure::dinosaurTemplate)
         .Field("coinTemplate", &Enclosure::coinTemplate)
         .Field("upgradeModels", &Enclosure::upgradeModels)
-        .Field("maxXYZ", &Enclosure::maxXYZ)
-        .Field("distanceBetweenProducts", &Enclosure::distanceBetweenProducts)
-        .Field("waitTimeBetweenDinos", &Enclosure::waitTimeBetweenDinos)
+        .Field("maxXYZ", &Enclosure::maxXYZ, {0, 100})  // coins along x, y and z
+        .Field("distanceBetweenProducts", &Enclosure::distanceBetweenProducts, {-100, 100})  // metres
+        .Field("waitTimeBetweenDinos", &Enclosure::waitTimeBetweenDinos, {0, 3600})  // seconds
         .Field("queueParent", &Enclosure::queueParent)
         .Field("navmeshObstacles", &Enclosure::navmeshObstacles)
         .Field("tutorialAction", &Enclosure::tutorialAction)
-        .Field("foodStack", &Enclosure::foodStack);
+        .Field("foodStack", &Enclosure::foodStack)
+        .Check([](const Enclosure& e) { return e.AuthoringProblems(); });
     registry.Component<EnclosureManager>("EnclosureManager");
     registry.Component<EnclosureUI>("EnclosureUI")
         .Field("levelText", &EnclosureUI::levelText)
@@ -224,16 +226,16 @@ void RegisterEnclosures(engine::ComponentRegistry& registry) {
 
 void RegisterVisitors(engine::ComponentRegistry& registry) {
     registry.Component<VisitorManager>("VisitorManager")
-        .Field("pooledObjects", &VisitorManager::pooledObjects)
-        .Field("maxVisitorCount", &VisitorManager::maxVisitorCount)
-        .Field("everyXDinoCatch", &VisitorManager::everyXDinoCatch)
+        .Field("pooledObjects", &VisitorManager::pooledObjects, {0, 1000})  // visitors made at start
+        .Field("maxVisitorCount", &VisitorManager::maxVisitorCount, {0, 1000})
+        .Field("everyXDinoCatch", &VisitorManager::everyXDinoCatch, {1, 1000})  // deliveries per extra visitor
         .Field("visitorTemplates", &VisitorManager::visitorTemplates)
-        .Field("timeBetweenVisits", &VisitorManager::timeBetweenVisits)
+        .Field("timeBetweenVisits", &VisitorManager::timeBetweenVisits, {0, 3600})  // seconds
         .Field("entrancePoints", &VisitorManager::entrancePoints)
         .Field("patrolPointsParent", &VisitorManager::patrolPointsParent);
     registry.Component<Visitor>("Visitor")
-        .Field("maxWaitTime", &Visitor::maxWaitTime)
-        .Field("timeBetweenMoneySpawns", &Visitor::timeBetweenMoneySpawns)
+        .Field("maxWaitTime", &Visitor::maxWaitTime, {0, 3600})                        // seconds
+        .Field("timeBetweenMoneySpawns", &Visitor::timeBetweenMoneySpawns, {0, 3600})  // seconds
         .Field("cashTemplate", &Visitor::cashTemplate)
         .Field("sadParticle", &Visitor::sadParticle)
         .Field("foodBuildingTutorialAction", &Visitor::foodBuildingTutorialAction)

@@ -13,6 +13,7 @@
 #include "game/core/GameAnalytics.h"
 #include "game/core/PlayerData.h"
 #include "game/core/PreviewRequests.h"
+#include "game/core/ProgressJournal.h"
 #include "game/core/SavingLoadingManager.h"
 #include "game/core/SoundManager.h"
 #include "game/core/Vibration.h"
@@ -79,6 +80,7 @@ void TrackShop::BuyWithCash(int track) {
         Vibration::VibratePop();
         return;
     }
+    ProgressJournal::Hold hold;  // paid and raised together
     Pay(cost);
     Apply(track, true);
 }

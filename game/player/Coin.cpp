@@ -8,6 +8,7 @@
 #include "engine/tween/Tween.h"
 #include "game/core/BusSystem.h"
 #include "game/core/ExtensionMethods.h"
+#include "game/core/ProgressJournal.h"
 #include "game/player/ICoinPile.h"
 #include "game/player/IPurchasable.h"
 #include "game/player/ISavedCoin.h"
@@ -43,7 +44,16 @@ void Coin::Awake() {
     registered_ = true;
 }
 
-void Coin::OnDestroy() { Unregister(); }
+void Coin::OnDestroy() {
+    Arrived();
+    Unregister();
+}
+
+// The value picked up from a pile is in the cash (or the coin is gone).
+void Coin::Arrived() {
+    if (auto* p = paysFrom_ ? dynamic_cast<ICoinPile*>(paysFrom_.Get()) : nullptr) p->CountCoinOnItsWay(-1);
+    paysFrom_ = nullptr;
+}
 
 void Coin::Unregister() {
     if (!registered_) return;
@@ -81,7 +91,11 @@ void Coin::Init(int reward, engine::Component* pile) {
 }
 
 void Coin::LeavePile() {
-    if (ICoinPile* p = Pile(); p && enclosurePos >= 0) p->FreeCoinPlace(enclosurePos);
+    if (ICoinPile* p = Pile(); p && enclosurePos >= 0) {
+        p->FreeCoinPlace(enclosurePos);
+        p->CountCoinOnItsWay(1);
+        paysFrom_ = enclosure;
+    }
     enclosurePos = -1;
     enclosure = nullptr;
 }
@@ -95,7 +109,10 @@ void Coin::EarnMoney(int amount) {
         .OnComplete([this, amount] {
             if (paid_) return;
             paid_ = true;
+            // The cash and the coin's record (its pile's or its own) change together.
+            ProgressJournal::Hold hold;
             if (auto* bus = BusSystem::Bus()) bus->CallAddCash(amount);
+            Arrived();
             if (auto* saved = tutorialMoney ? dynamic_cast<ISavedCoin*>(tutorialMoney.Get()) : nullptr) {
                 saved->Save();
                 // Kept, hidden, until the level goes: a full save starts from

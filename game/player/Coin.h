@@ -69,7 +69,10 @@ private:
     void FlyArc(const glm::vec3& target);
     ICoinPile* Pile() const;
     void Unregister();
+    void Arrived();
 
+    // The pile the coin was picked up from while its value is on its way.
+    engine::Ref<engine::Component> paysFrom_;
     bool flying_ = false;
     bool paid_ = false;
     bool registered_ = false;

@@ -15,6 +15,11 @@ public:
     // when the pile has no free place left.
     virtual bool TakeCoinPlace(glm::vec3& position, int& index) = 0;
     virtual void FreeCoinPlace(int index) = 0;
+    // A coin picked up from the pile whose value has not reached the cash
+    // yet (+1 when it leaves, -1 when its value arrives): the pile still
+    // counts it in what it saves, so that a kill meanwhile finds it in one
+    // place, never in both or in neither.
+    virtual void CountCoinOnItsWay(int delta) { (void)delta; }
 };
 
 }  // namespace game

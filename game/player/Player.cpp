@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "engine/content/Layers.h"
 #include "engine/physics/Collider.h"
 #include "game/core/BusSystem.h"
 #include "game/core/SoundManager.h"
@@ -79,9 +80,30 @@ void Player::UnsubscribeBus() {
     }
 }
 
+bool Player::TeamHasRoom() const { return teamManager && teamManager->CheckTeamCount(); }
+
+std::string Player::WhyNotCharm(ICharmTarget& dino) const {
+    const engine::GameObject& object = dino.CharmObject();
+    const int layer = object.layer();
+    if (!playerFov || layer < 0 || layer > 31 || !(playerFov->targetMask & (1 << layer))) {
+        const std::string name = engine::Layers::LayerToName(layer);
+        return object.name() + " is not a wild dinosaur the keeper's view can find (it is on layer " + std::to_string(layer) +
+               (name.empty() ? "" : " \"" + name + "\"") + ")";
+    }
+    if (dino.IsDead()) return object.name() + " is tamed already";
+    if (!TeamHasRoom())
+        return "the keeper's team is full (" +
+               std::to_string(teamManager ? static_cast<int>(teamManager->currentTeamNumber) : 0) + " of " +
+               std::to_string(teamManager ? static_cast<int>(teamManager->maxTeamNumber) : 0) + ")";
+    if (!SpeciesGate::IsPurchased(dino.CharmType()))
+        return object.name() + " is a " + std::string(DinosaurTypeName(dino.CharmType())) +
+               ", and no enclosure for it has been bought";
+    return {};
+}
+
 void Player::OnSeeEnemy(const PlayerFOV::Targets& targets) {
     // A keeper with a full team does not fight.
-    if (!canAttack || !teamManager || !teamManager->CheckTeamCount()) return;
+    if (!canAttack || !TeamHasRoom()) return;
 
     // The nearest dinosaur; on equal distances the one listed first.
     ICharmTarget* nearest = nullptr;
@@ -119,7 +141,7 @@ void Player::Attack(ICharmTarget& dino) {
     // The hit that would tame an ordinary dinosaur waits for room in the team,
     // so a tamed dinosaur always has a place to follow.
     bool taming = dino.CurrentHealth() + attackDamage >= dino.Health() && !dino.IsDead();
-    if (taming && !dino.IsSpecialDino() && (!teamManager || !teamManager->CheckTeamCount())) return;
+    if (taming && !dino.IsSpecialDino() && !TeamHasRoom()) return;
     SoundManager::PlaySound("attack");
     dino.TakeDamage(attackDamage);
 }

@@ -46,6 +46,13 @@ public:
     InterfaceRef<ICharmTarget> previousTarget;
 
     void OnSeeEnemy(const PlayerFOV::Targets& targets);
+    // The rules the keeper's charming follows, for a dinosaur named from
+    // outside the view (a script): why the keeper would not charm this one
+    // now, or "" when it would. The view finds only dinosaurs on its
+    // targetMask layers (wild ones: not growing back, caged or tamed), a
+    // keeper with a full team does not charm, and a species without a bought
+    // enclosure gets the no-cage icon instead.
+    std::string WhyNotCharm(ICharmTarget& dino) const;
     // Plays "attack" and adds attackDamage to the dinosaur's charm, unless
     // that hit would tame an ordinary dinosaur the team has no room for.
     void Attack(ICharmTarget& dino);
@@ -75,6 +82,7 @@ public:
     std::string TypeName() const override { return "Player"; }
 
 private:
+    bool TeamHasRoom() const;
     engine::Routine Cooldown();
     void SubscribeBus();
     void UnsubscribeBus();

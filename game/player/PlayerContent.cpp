@@ -1,7 +1,11 @@
 #include "game/player/PlayerContent.h"
 
+#include <cmath>
 #include <stdexcept>
 #include <string>
+#include <vector>
+
+#include <fmt/format.h>
 
 #include "engine/content/BindMethod.h"
 #include "engine/content/ComponentRegistry.h"
@@ -31,6 +35,15 @@
 #include "game/player/UICoin.h"
 
 namespace game {
+
+void RegisterUpgradeInfo(engine::ComponentRegistry& registry) {
+    if (registry.Find("UpgradeInfo")) return;
+    registry.Record<UpgradeInfo>("UpgradeInfo")
+        // The track's unit; each track narrows it, and says so in its own words.
+        .Field("amount", &UpgradeInfo::amount, {-1e30, 1e30})
+        .Field("cost", &UpgradeInfo::cost, {0, 1'000'000'000});  // coins; 0 shows "Free"
+}
+
 void RegisterPlayerContent(engine::ComponentRegistry& registry) {
     if (registry.Find("PlayerMove")) return;
 
@@ -42,10 +55,18 @@ void RegisterPlayerContent(engine::ComponentRegistry& registry) {
                                                                {"Brachiosaurus", 5}});
 
     registry.Component<Stack>("Stack")
-        .Field("stackSize", &Stack::stackSize)
-        .Field("distanceBetweenElements", &Stack::distanceBetweenElements)
+        .Field("stackSize", &Stack::stackSize, {0, 100})  // slots along each axis (a million at most)
+        .Field("distanceBetweenElements", &Stack::distanceBetweenElements, {-100, 100})  // metres
         .Field("stackParent", &Stack::stackParent)
-        .Field("maxAllowedStackCount", &Stack::maxAllowedStackCount);
+        .Field("maxAllowedStackCount", &Stack::maxAllowedStackCount, {0, 1'000'000})  // slots in use
+        .Check([](const Stack& stack) {
+            // Every slot is an object of its own.
+            std::vector<engine::FieldProblem> problems;
+            const double slots = std::trunc(stack.stackSize.x) * std::trunc(stack.stackSize.y) * std::trunc(stack.stackSize.z);
+            if (slots > Stack::MaxSlots)
+                problems.push_back({"stackSize", fmt::format("makes {:g} slots; a stack has at most {}", slots, Stack::MaxSlots)});
+            return problems;
+        });
     registry.Component<Drop>("Drop");
     registry.Record<StackPositions>("StackPositions")
         .Field("point", &StackPositions::point)
@@ -61,8 +82,8 @@ void RegisterPlayerContent(engine::ComponentRegistry& registry) {
         .Field("anim", &RidingDino::anim)
         .Field("rend", &RidingDino::rend);
     registry.Component<PlayerMove>("PlayerMove")
-        .Field("speed", &PlayerMove::speed)
-        .Field("angularSpeed", &PlayerMove::angularSpeed)
+        .Field("speed", &PlayerMove::speed, {0, 1000})                // world units per second
+        .Field("angularSpeed", &PlayerMove::angularSpeed, {0, 10'000})  // turning factor per second
         .Field("dinosaurParent", &PlayerMove::dinosaurParent)
         .Field("characterMesh", &PlayerMove::characterMesh)
         .Field("mountPos", &PlayerMove::mountPos)
@@ -72,21 +93,21 @@ void RegisterPlayerContent(engine::ComponentRegistry& registry) {
         .Field("dinoRenderer", &PlayerMove::dinoRenderer)
         .Field("characterAnim", &PlayerMove::characterAnim)
         .Field("mountEffect", &PlayerMove::mountEffect)
-        .Field("dissolveTime", &PlayerMove::dissolveTime)
+        .Field("dissolveTime", &PlayerMove::dissolveTime, {0, 3600})  // seconds
         .Field("fovCone", &PlayerMove::fovCone)
         .Field("mountTutorialAction", &PlayerMove::mountTutorialAction)
         .Field("playerStack", &PlayerMove::playerStack)
         .Field("joystick", &PlayerMove::joystick);
 
     registry.Component<PlayerFOV>("PlayerFOV")
-        .Field("viewRadius", &PlayerFOV::viewRadius)
-        .Field("viewAngle", &PlayerFOV::viewAngle)
-        .Field("targetMask", &PlayerFOV::targetMask)
-        .Field("obstacleMask", &PlayerFOV::obstacleMask)
-        .Field("minRadius", &PlayerFOV::minRadius)
-        .Field("maxRadius", &PlayerFOV::maxRadius)
-        .Field("minAngle", &PlayerFOV::minAngle)
-        .Field("maxAngle", &PlayerFOV::maxAngle)
+        .Field("viewRadius", &PlayerFOV::viewRadius, {0, 1000})  // metres; a negative one sees nothing
+        .Field("viewAngle", &PlayerFOV::viewAngle, {0, 360})    // degrees
+        .Field("targetMask", &PlayerFOV::targetMask, engine::ValueRange::Mask())
+        .Field("obstacleMask", &PlayerFOV::obstacleMask, engine::ValueRange::Mask())
+        .Field("minRadius", &PlayerFOV::minRadius, {0, 1000})
+        .Field("maxRadius", &PlayerFOV::maxRadius, {0, 1000})
+        .Field("minAngle", &PlayerFOV::minAngle, {0, 360})
+        .Field("maxAngle", &PlayerFOV::maxAngle, {0, 360})
         .Setter<float>("meshResolution",
                        [](PlayerFOV& fov, const float& value) {
                            fov.meshResolution = value;
@@ -96,16 +117,16 @@ void RegisterPlayerContent(engine::ComponentRegistry& registry) {
                                                            std::to_string(fov.viewAngle) +
                                                            " draws the cone with no ray; viewAngle x meshResolution must round to 1 or more");
                        })
-        .Field("edgeResolveIterations", &PlayerFOV::edgeResolveIterations)
+        .Field("edgeResolveIterations", &PlayerFOV::edgeResolveIterations, {0, 32})  // steps per edge, each frame
         .Field("edgeDistanceThreshold", &PlayerFOV::edgeDistanceThreshold)
         .Field("viewMeshFilter", &PlayerFOV::viewMeshFilter);
     registry.Component<TeamManager>("TeamManager")
-        .Field("maxTeamNumber", &TeamManager::maxTeamNumber)
+        .Field("maxTeamNumber", &TeamManager::maxTeamNumber, {0, 1000})  // followers
         .Field("maxImage", &TeamManager::maxImage);
     registry.Component<TeamSlot>("TeamSlot").Field("IsEmpty", &TeamSlot::IsEmpty);
     registry.Component<Player>("Player")
-        .Field("attackDamage", &Player::attackDamage)
-        .Field("timeBetweenAttacks", &Player::timeBetweenAttacks)
+        .Field("attackDamage", &Player::attackDamage, {0, 1'000'000})  // charm per hit
+        .Field("timeBetweenAttacks", &Player::timeBetweenAttacks, {0, 3600})  // seconds
         .Field("attackFx", &Player::attackFx)
         .Field("upgradeFx", &Player::upgradeFx)
         .Field("playerStack", &Player::playerStack);
@@ -114,8 +135,8 @@ void RegisterPlayerContent(engine::ComponentRegistry& registry) {
         .Field("target", &FollowObject::target)
         .Field("cameraSpeed", &FollowObject::cameraSpeed)
         .Field("smoothSpeed", &FollowObject::smoothSpeed)
-        .Field("waitTimeForCinematics", &FollowObject::waitTimeForCinematics)
-        .Field("waitTimeForZoomOut", &FollowObject::waitTimeForZoomOut)
+        .Field("waitTimeForCinematics", &FollowObject::waitTimeForCinematics, {0, 3600})  // seconds
+        .Field("waitTimeForZoomOut", &FollowObject::waitTimeForZoomOut, {0, 3600})        // seconds
         .Field("idleZoomOut", &FollowObject::idleZoomOut)
         .Field("zoomOffsets", &FollowObject::zoomOffsets)
         .Field("cam", &FollowObject::cam);
@@ -123,31 +144,31 @@ void RegisterPlayerContent(engine::ComponentRegistry& registry) {
     registry.Component<CameraZoom>("CameraZoom")
         .Field("zoomIn", &CameraZoom::zoomIn)
         .Field("zoomOut", &CameraZoom::zoomOut)
-        .Field("timeInSec", &CameraZoom::timeInSec)
+        .Field("timeInSec", &CameraZoom::timeInSec, {0, 3600})
         .Field("cam", &CameraZoom::cam);
     registry.Component<FocusPoint>("FocusPoint").Field("anim", &FocusPoint::anim).Field("quad", &FocusPoint::quad);
     registry.Component<AutoFollow>("AutoFollow")
         .Field("objectName", &AutoFollow::objectName)
         .Field("followOffset", &AutoFollow::followOffset)
-        .Field("maxRetryCount", &AutoFollow::maxRetryCount);
+        .Field("maxRetryCount", &AutoFollow::maxRetryCount, {0, 1000});  // searches, one per call
     registry.Component<OnDragButton>("OnDragButton");
 
     registry.Component<PlayerMoneyManager>("PlayerMoneyManager").Field("coinTemplate", &PlayerMoneyManager::coinTemplate);
     registry.Component<Coin>("Coin")
         .Field("triggerCollider", &Coin::triggerCollider)
-        .Field("rewardAmount", &Coin::rewardAmount)
+        .Field("rewardAmount", &Coin::rewardAmount, {0, 1'000'000})  // coins
         .Field("jumpPower", &Coin::jumpPower)
-        .Field("numOfJumps", &Coin::numOfJumps)
-        .Field("duration", &Coin::duration);
-    registry.Component<UICoin>("UICoin").Field("reward", &UICoin::reward);
+        .Field("numOfJumps", &Coin::numOfJumps, {0, 100})
+        .Field("duration", &Coin::duration, {0, 3600});  // seconds
+    registry.Component<UICoin>("UICoin").Field("reward", &UICoin::reward, {0, 1'000'000});  // coins
 
     // Shared by every station with a stand-still ring and every shop button.
     registry.Record<StandStillStation>("StandStillStation")
         .Field("circleAnimator", &StandStillStation::circleAnimator)
-        .Field("timeToOpenUI", &StandStillStation::timeToOpenUI);
+        .Field("timeToOpenUI", &StandStillStation::timeToOpenUI, {0, 3600});  // seconds
     registry.Component<StandStillRing>("StandStillRing").Field("station", &StandStillRing::station);
     registry.Component<CantBuyAnimation>("CantBuyAnimation");
-    registry.Record<UpgradeInfo>("UpgradeInfo").Field("amount", &UpgradeInfo::amount).Field("cost", &UpgradeInfo::cost);
+    RegisterUpgradeInfo(registry);
 
     engine::BindMethod<CameraZoom>("CameraZoom.ZoomIn", &CameraZoom::ZoomIn);
     engine::BindMethod<CameraZoom>("CameraZoom.ZoomOut", &CameraZoom::ZoomOut);

@@ -8,5 +8,8 @@ class ComponentRegistry;
 namespace game {
 
 void RegisterPlayerContent(engine::ComponentRegistry& registry);
+// One level of an upgrade track (UpgradeInfo), for each module that sells
+// tracks; registered once whoever asks first.
+void RegisterUpgradeInfo(engine::ComponentRegistry& registry);
 
 }  // namespace game

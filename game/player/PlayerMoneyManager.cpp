@@ -13,6 +13,7 @@
 #include "game/core/BusSystem.h"
 #include "game/core/GameManager.h"
 #include "game/core/PlayerData.h"
+#include "game/core/ProgressJournal.h"
 #include "game/core/SoundManager.h"
 #include "game/core/Vibration.h"
 #include "game/player/Coin.h"
@@ -156,9 +157,13 @@ void PlayerMoneyManager::SpendMoney(int count) {
     if (!spot) return;
     engine::Ref<engine::Component> spotRef = purchasable;
     PlayMoneySound();
-    spot->SpendMoney(count);
-    ++totalSpendCount;
-    if (auto* bus = BusSystem::Bus()) bus->CallAddCash(-count);
+    {
+        // The spot's share and the cash's go down together.
+        ProgressJournal::Hold hold;
+        spot->SpendMoney(count);
+        ++totalSpendCount;
+        if (auto* bus = BusSystem::Bus()) bus->CallAddCash(-count);
+    }
     if (totalSpendCount % 2 != 0) return;
     Vibration::VibratePop();
     if (!coinTemplate) return;
@@ -213,15 +218,18 @@ void PlayerMoneyManager::TakeWholePrice(int cost, const char* tweenId) {
     if (start < cost) return;
     auto* bus = BusSystem::Bus();
     if (!bus) return;
-    const int end = start - cost;
+    const int end = PlayerData::Saturated(static_cast<int64_t>(start) - cost);
     bus->CallUpdateCash(end);
     // The counter runs down from the old cash; coins that arrive meanwhile
-    // are added on top, so it always ends on the stored cash.
+    // are added on top, so it always ends on the stored cash. The sum is
+    // taken wide: a balance near the 32-bit limit plus what arrived would
+    // not fit.
     auto shown = std::make_shared<int>(start);
     engine::Tweens::Int([shown] { return *shown; }, [shown](int v) { *shown = v; }, end, RunDownTime)
         .SetId(tweenId)
         .OnUpdate([shown, end] {
-            if (auto* b = BusSystem::Bus()) b->CallUpdateCashText(*shown + (PlayerData::Cash() - end));
+            if (auto* b = BusSystem::Bus())
+                b->CallUpdateCashText(PlayerData::Saturated(static_cast<int64_t>(*shown) + PlayerData::Cash() - end));
         })
         .OnComplete([] {
             if (auto* b = BusSystem::Bus()) b->CallUpdateCashText(PlayerData::Cash());

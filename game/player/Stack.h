@@ -20,6 +20,9 @@ namespace game {
 
 class Stack : public engine::Component {
 public:
+    // The most slots content may give a stack (stackSize x * y * z): each is an object.
+    static constexpr int MaxSlots = 10'000;
+
     // Authored.
     glm::vec3 stackSize{1.0f};                // slots along x, y and z
     glm::vec3 distanceBetweenElements{0.0f};  // spacing between neighbouring slots

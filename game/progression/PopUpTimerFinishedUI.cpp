@@ -5,6 +5,7 @@
 #include "engine/platform/ads/AdsManager.h"
 #include "engine/scene/Transform.h"
 #include "game/core/GameAnalytics.h"
+#include "game/core/ProgressJournal.h"
 #include "game/progression/PassiveIncomeData.h"
 #include "game/progression/PassiveIncomeTimerManager.h"
 
@@ -49,6 +50,8 @@ bool PopUpTimerFinishedUI::Pay(const engine::Ref<engine::Button>& from, int amou
     if (!timers || level < 0 || !timers->GetTimer(level).Finished.load()) return false;
     glm::vec3 at = from ? from->transform().position() : transform().position();
     // The period is over before anything is paid: a second press pays nothing.
+    // Both reach the disk together.
+    ProgressJournal::Hold hold;
     timers->ResetTimer(level);
     GetRewards().Invoke(at, amount);
     return true;

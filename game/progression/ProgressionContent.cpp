@@ -11,6 +11,7 @@
 #include "game/progression/PopUpTimerNotFinishedUI.h"
 #include "game/park/ParkContent.h"
 #include "game/park/WorldLabel.h"
+#include "game/player/PlayerContent.h"
 #include "game/progression/RewardChest.h"
 #include "game/progression/UpgradeHouse.h"
 #include "game/progression/UpgradeHouseUI.h"
@@ -20,13 +21,12 @@ namespace game {
 namespace {
 
 void RegisterUpgradeHouse(engine::ComponentRegistry& registry) {
-    if (!registry.Find("UpgradeInfo"))
-        registry.Record<UpgradeInfo>("UpgradeInfo").Field("amount", &UpgradeInfo::amount).Field("cost", &UpgradeInfo::cost);
-    RegisterUpgradeTrack<FollowerUpgrades>(registry, "FollowerUpgrades");
-    RegisterUpgradeTrack<SpeedUpgrades>(registry, "SpeedUpgrades");
-    RegisterUpgradeTrack<DamageUpgrades>(registry, "DamageUpgrades");
-    RegisterUpgradeTrack<CharmingRadiusUpgrades>(registry, "CharmingRadiusUpgrades");
-    RegisterUpgradeTrack<StackCapacityUpgrades>(registry, "StackCapacityUpgrades");
+    RegisterUpgradeInfo(registry);
+    RegisterUpgradeTrack<FollowerUpgrades>(registry, "FollowerUpgrades", {0, 100});            // followers per level
+    RegisterUpgradeTrack<SpeedUpgrades>(registry, "SpeedUpgrades", {0, 20});                   // m/s added per level
+    RegisterUpgradeTrack<DamageUpgrades>(registry, "DamageUpgrades", {0, 10'000});             // charm per hit added
+    RegisterUpgradeTrack<CharmingRadiusUpgrades>(registry, "CharmingRadiusUpgrades", {0, 100}); // metres of view added
+    RegisterUpgradeTrack<StackCapacityUpgrades>(registry, "StackCapacityUpgrades", {0, 100});  // slots per level
     using H = UpgradeHouse;
     registry.Component<H>("UpgradeHouse")
         .Field("circleAnimator", &H::circleAnimator)
@@ -78,14 +78,14 @@ void RegisterUpgradeHouse(engine::ComponentRegistry& registry) {
 void RegisterProgressionContent(engine::ComponentRegistry& registry) {
     if (registry.Find("PassiveIncomeLevelManager")) return;
     registry.Component<PassiveIncomeLevelManager>("PassiveIncomeLevelManager")
-        .Field("baseValue", &PassiveIncomeLevelManager::baseValue);
+        .Field("baseValue", &PassiveIncomeLevelManager::baseValue, {0, 1'000'000});  // coins per 30-minute period
     registry.Component<PassiveIncomeData>("PassiveIncomeData");
     registry.Component<PassiveIncomeTimerManager>("PassiveIncomeTimerManager");
 
     registry.Component<PopUpLevel>("PopUpLevel");
     registry.Component<PassiveIncomePopUp>("PassiveIncomePopUp").Field("levelParent", &PassiveIncomePopUp::levelParent);
     registry.Component<PopUpTimerFinishedUI>("PopUpTimerFinishedUI")
-        .Field("waitTime", &PopUpTimerFinishedUI::waitTime)
+        .Field("waitTime", &PopUpTimerFinishedUI::waitTime, {0, 3600})  // seconds before the plain button
         .Field("rvButton", &PopUpTimerFinishedUI::rvButton)
         .Field("notRVButton", &PopUpTimerFinishedUI::notRVButton)
         .Field("rvButtonCash", &PopUpTimerFinishedUI::rvButtonCash)
@@ -99,10 +99,10 @@ void RegisterProgressionContent(engine::ComponentRegistry& registry) {
 
     using C = RewardChest;
     registry.Component<C>("RewardChest")
-        .Field("rewardAmount", &C::rewardAmount, [](int v) { return v >= 0; }, "an amount of 0 or more")
-        .Field("maxWaitTime", &C::maxWaitTime, [](float v) { return v >= 0.0f; }, "seconds, 0 or more")
+        .Field("rewardAmount", &C::rewardAmount, {0, 1'000'000})  // coins
+        .Field("maxWaitTime", &C::maxWaitTime, {0, 86'400})      // seconds the offer stays open, up to a day
         .Field("isRespawnable", &C::isRespawnable)
-        .Field("respawnTime", &C::respawnTime, [](float v) { return v >= 0.0f; }, "seconds, 0 or more")
+        .Field("respawnTime", &C::respawnTime, {0, 31'536'000})  // wall-clock seconds, up to a year
         .Field("shouldStopAfterWatchedAD", &C::shouldStopAfterWatchedAD)
         .Field("timer", &C::timer)
         .Field("respawnTimer", &C::respawnTimer)

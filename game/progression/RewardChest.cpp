@@ -14,6 +14,7 @@
 #include "engine/scene/Transform.h"
 #include "engine/time/Time.h"
 #include "game/core/GameAnalytics.h"
+#include "game/core/ProgressJournal.h"
 #include "game/core/SavingLoadingManager.h"
 #include "game/park/WorldLabel.h"
 
@@ -205,6 +206,7 @@ void RewardChest::RVButtonClick() {
         // The chest may be gone (its level unloaded) before the video ends.
         if (!self) return;
         RewardChest& c = *self;
+        ProgressJournal::Hold hold;  // rewarded and paid together
         c.isRewarded = true;
         glm::vec3 at = c.transform().position();
         if (auto* cam = engine::Camera::main()) at = cam->WorldToScreenPoint(at);

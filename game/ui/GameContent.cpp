@@ -25,7 +25,7 @@ void RegisterGameContent(engine::ComponentRegistry& registry) {
     engine::RegisterEngineMethods();
     // The audio module sits below the content layer, so its one authored
     // component is registered here.
-    registry.Component<engine::AudioSource>("AudioSource").Field("volume", &engine::AudioSource::volume);
+    registry.Component<engine::AudioSource>("AudioSource").Field("volume", &engine::AudioSource::volume, {0, 1});
     engine::RegisterPhysicsContent(registry);
     engine::RegisterNavContent(registry);
     engine::RegisterAnimContent(registry);

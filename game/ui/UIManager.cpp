@@ -146,8 +146,12 @@ void UIManager::HandleEnclosureLevelUp(Enclosure* enclosure) {
     });
 }
 
+// The bonus is credited at once, in the same instant as the panel marks it
+// claimed, so a kill while the coins fly loses none of it and pays none
+// twice; the coins only show it.
 void UIManager::HandleGetRewards(glm::vec3 position, int reward) {
-    for (int coin : UICoin::SplitReward(reward, RewardCoinCount)) SpawnCoin(position, coin);
+    if (auto* bus = BusSystem::Bus()) bus->CallAddCash(reward);
+    for (int i = 0; i < RewardCoinCount; ++i) SpawnCoin(position, 0, false);
 }
 
 void UIManager::SpawnCoin(const glm::vec3& position, int reward) { SpawnCoin(position, reward, true); }

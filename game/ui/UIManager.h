@@ -41,7 +41,8 @@ public:
     void CALLBACK_StartLevel();
     void HandleUpdateCoins(int cash);
     void UpdateFollowerText(int current, int max);
-    // Pays reward as ten coins from position to the cash counter.
+    // Pays reward at once and shows it as ten coins flying from position to
+    // the cash counter.
     void HandleGetRewards(glm::vec3 position, int reward);
     // Income and chest rewards: ten coins of reward / 10, credited at once (the
     // coins only show the payment, so coins in flight at quit lose nothing).

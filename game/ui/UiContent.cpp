@@ -26,7 +26,7 @@ void RegisterUiContent(engine::ComponentRegistry& registry) {
         .Field("DummyTexture", &LivePreviewManager::DummyTexture)
         .Field("GOPreview", &LivePreviewManager::GOPreview)
         .Field("TRPreview", &LivePreviewManager::TRPreview)
-        .Field("TargetLayer", &LivePreviewManager::TargetLayer)
+        .Field("TargetLayer", &LivePreviewManager::TargetLayer, engine::ValueRange::Mask())
         .Field("targetImage", &LivePreviewManager::targetImage);
     registry.Component<LivePreviewInStart>("LivePreviewInStart")
         .Field("GOPreviewObject", &LivePreviewInStart::GOPreviewObject)

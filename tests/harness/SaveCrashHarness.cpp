@@ -1,7 +1,8 @@
 // save_crash_harness: kills `saurpark sim` with SIGKILL at random moments
 // while it writes saves, restarts it after every kill, and checks that the
-// save file (or, when it cannot be read, its backup) holds the last or the
-// previous complete content the game wrote, with nothing else lost.
+// save file (or, when it cannot be read, its backup), with the progress
+// journal beside it folded in as the next start folds it, holds the last or
+// the previous complete content the game wrote, with nothing else lost.
 //
 //   save_crash_harness [--kills N] [--seed S] [--entities E] [--saurpark PATH] [--work DIR]
 //
@@ -15,19 +16,27 @@
 // save files, and no file may be moved aside. A last run ends cleanly and must
 // hold every marker.
 //
-// Exit 0 when every check holds, 1 on the first that fails (naming the kill),
-// 2 on bad arguments.
+// With --park it checks the money of the demo park instead (see ParkHarness
+// below): a session that collects coins and pays spots, killed at random,
+// --chain N kills in a row from the same fixture; every restart must find the
+// park worth what the fixture is worth. It reports the kills, the restarts
+// checked and the violations.
+//
+// Exit 0 when every check holds, 1 on the first that fails (naming the kill;
+// with --park after all kills, naming the first ten), 2 on bad arguments.
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <optional>
 #include <random>
@@ -38,10 +47,14 @@
 #include <thread>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/serial/NrbfJson.h"
 #include "engine/serial/NrbfReader.h"
 #include "engine/serial/NrbfWriter.h"
+#include "engine/serial/RecordCodec.h"
 #include "engine/serial/StringMap.h"
+#include "game/core/ProgressJournal.h"
 #include "interop/SaveRecords.h"
 
 extern char** environ;
@@ -59,12 +72,14 @@ struct Options {
     fs::path work = fs::path(SAURPARK_BINARY_DIR) / "test-data" / "save-crash-harness";
     int minDelayMs = 0;  // 0: measured from a calibration run
     int maxDelayMs = 0;
+    bool park = false;   // the money of the demo park instead of the save map
+    int chain = 8;       // park: kills in a row before the data folder starts over
 };
 
 [[noreturn]] void Usage(const std::string& problem) {
     std::fprintf(stderr, "save_crash_harness: %s\n"
                          "usage: save_crash_harness [--kills N] [--seed S] [--entities E] [--saurpark PATH] [--work DIR]\n"
-                         "                          [--delay-ms MIN MAX]\n",
+                         "                          [--delay-ms MIN MAX] [--park [--chain N]]\n",
                  problem.c_str());
     std::exit(2);
 }
@@ -90,6 +105,8 @@ Options Parse(int argc, char** argv) {
         else if (a == "--seed") o.seed = static_cast<uint64_t>(Whole(next("--seed"), 0, 1L << 62, "--seed"));
         else if (a == "--entities") o.entities = static_cast<int>(Whole(next("--entities"), 1, 1000000, "--entities"));
         else if (a == "--saurpark") o.saurpark = next("--saurpark");
+        else if (a == "--park") o.park = true;
+        else if (a == "--chain") o.chain = static_cast<int>(Whole(next("--chain"), 1, 1000000, "--chain"));
         else if (a == "--work") o.work = next("--work");
         else if (a == "--delay-ms") {
             o.minDelayMs = static_cast<int>(Whole(next("--delay-ms"), 1, 600000, "--delay-ms MIN"));
@@ -140,6 +157,16 @@ engine::nrbf::Value WithoutClockRecords(const engine::nrbf::Value& entity) {
     } catch (const std::exception&) {
         return entity;
     }
+}
+
+// The records of the progress journal beside the save, which the next start
+// folds into it: the content the game goes on from is the file's with these
+// on top.
+void OverlayJournal(Content& c, const fs::path& data) {
+    auto record = game::ProgressJournal::ReadLast(data / game::ProgressJournal::FileName);
+    if (!record) return;
+    for (const auto& [key, value] : record->entities.Entries())
+        c[key] = engine::nrbf::NrbfJson::FromValue(WithoutClockRecords(value)).dump();
 }
 
 std::optional<Content> ReadContent(const fs::path& file) {
@@ -356,6 +383,7 @@ private:
 
     bool Check(int k) {
         auto save = ReadContent(data_ / "save.txt");
+        if (save) OverlayJournal(*save, data_);
         std::optional<Content> held;
         if (save) {
             Held which = Which(*save, k);
@@ -366,6 +394,7 @@ private:
         } else {
             auto backup = ReadContent(data_ / "save.bak");
             if (!backup) return Bad(k, "neither save.txt nor save.bak reads");
+            OverlayJournal(*backup, data_);
             if (Which(*backup, k) == Held::Other)
                 return Bad(k, "save.txt does not read and save.bak holds neither the last nor the previous content (" +
                                   Describe(*backup, k) + ")");
@@ -427,12 +456,363 @@ private:
     int last_ = 0, previous_ = 0, backupUsed_ = 0, midWrite_ = 0;
 };
 
+// ---------------------------------------------------------------------------
+// The money of the demo park (--park): a scripted session on the real park
+// picks up the starting coins and a pen's pile and pays purchase spots; it is
+// killed at random, and every restart must find the cash and the park in
+// agreement. What the park is worth -- the cash, the coins lying in it (5
+// each) and what the spots have been paid -- never changes in this session
+// (the pen has no dinosaurs, so no visitor comes to pay), so after every
+// restart it must be exactly what the fixture holds: a coin both in the cash
+// and on the ground, or a payment both in a spot and in the cash, counts
+// twice; one in neither, not at all.
+
+constexpr int CoinWorth = 5;
+constexpr int PileCoins = 37;
+
+// Object name -> save identifier, from the park's plan (its "//" lines are comments).
+std::map<std::string, std::string> ParkIds() {
+    std::ifstream in(fs::path(SAURPARK_SOURCE_DIR) / "content/templates/park/Park.json");
+    std::string text, line;
+    while (std::getline(in, line)) {
+        auto first = line.find_first_not_of(' ');
+        if (first == std::string::npos || line.compare(first, 2, "//") != 0) text += line + "\n";
+    }
+    std::map<std::string, std::string> ids;
+    std::function<void(const nlohmann::json&)> walk = [&](const nlohmann::json& o) {
+        if (!o.is_object()) return;
+        if (auto ov = o.find("overrides"); ov != o.end() && o.contains("name"))
+            for (const auto& entry : *ov)
+                if (entry.value("component", "") == "SaveableEntity")
+                    ids[o.at("name").get<std::string>()] = entry.at("values").at("_id").at("Value").get<std::string>();
+        if (auto children = o.find("children"); children != o.end())
+            for (const auto& c : *children) walk(c);
+    };
+    walk(nlohmann::json::parse(text));
+    return ids;
+}
+
+// The park with its first spots and the Stegosaurus pen bought, 37 coins on
+// the pen's pile, no dinosaurs and no cash; the starting coins still lie there.
+void WriteParkFixture(const fs::path& data) {
+    fs::remove_all(data);
+    fs::create_directories(data);
+    auto ids = ParkIds();
+    auto id = [&](const char* name) {
+        auto it = ids.find(name);
+        if (it == ids.end()) throw std::runtime_error(std::string("the park has no saveable ") + name);
+        return it->second;
+    };
+    StringMap root;
+    auto put = [&](const char* name, const char* component, engine::nrbf::Value record) {
+        StringMap entity;
+        entity.Set(component, std::move(record));
+        root.Set(id(name), entity.ToValue());
+    };
+    interop::TilePurchaseSave bought;
+    bought.isPurchased = true;
+    put("EntranceWalkSpot", "TilePurchase", engine::nrbf::ToRecord(bought));
+    put("WestGardenSpot", "TilePurchase", engine::nrbf::ToRecord(bought));
+    interop::EnclosurePurchaseSave pen;
+    pen.isPurchased = true;
+    put("StegosaurusPenSpot", "EnclosurePurchase", engine::nrbf::ToRecord(pen));
+    interop::EnclosureSave pile;
+    pile.coinAmount = PileCoins;
+    put("StegosaurusPen", "Enclosure", engine::nrbf::ToRecord(pile));
+    auto bytes = engine::nrbf::NrbfWriter::Write(root.ToValue());
+    WriteText(data / "save.txt", std::string(bytes.begin(), bytes.end()));
+}
+
+const nlohmann::json& At(const nlohmann::json& j, const char* key) {
+    if (!j.is_object() || !j.contains(key)) throw std::runtime_error(std::string("the dump has no \"") + key + "\"");
+    return j.at(key);
+}
+
+// What the park and the cash are worth together, from a dump.
+struct Worth {
+    long long cash = 0, coins = 0, paid = 0;
+    long long Total() const { return cash + coins + paid; }
+    std::string Text() const {
+        return "cash " + std::to_string(cash) + " + coins " + std::to_string(coins) + " + paid to spots " +
+               std::to_string(paid) + " = " + std::to_string(Total());
+    }
+};
+
+Worth WorthOf(const nlohmann::json& dump) {
+    Worth w;
+    w.cash = At(dump, "cash").get<long long>();
+    w.coins = CoinWorth * (At(At(dump, "coins"), "world").get<long long>() + At(At(dump, "coins"), "flying").get<long long>());
+    for (const auto& spot : At(dump, "purchases"))
+        if (spot.value("kind", "") != "collider") w.paid += spot.at("cost").get<long long>() - spot.at("currentCost").get<long long>();
+    return w;
+}
+
+class ParkHarness {
+public:
+    explicit ParkHarness(Options o) : o_(std::move(o)), rng_(o_.seed) {}
+
+    int Run() {
+        fs::remove_all(o_.work);
+        fs::create_directories(o_.work);
+        content_ = o_.work / "content";
+        data_ = o_.work / "data";
+        fixture_ = o_.work / "fixture";
+        script_ = o_.work / "session.jsonl";
+        log_ = o_.work / "run.log";
+        restart_ = o_.work / "restart.json";
+        fs::remove_all(content_);
+        fs::copy(fs::path(SAURPARK_SOURCE_DIR) / "content", content_, fs::copy_options::recursive);
+        WriteParkFixture(fixture_);
+        Settle();
+        PlaceMarkers();
+        WriteText(script_, Session());
+
+        // A whole session without a kill: what the fixture is worth, and
+        // that the session really moves money.
+        Reset();
+        const auto t0 = std::chrono::steady_clock::now();
+        int status = RunToEnd(o_.work / "end.json");
+        const int wallMs = static_cast<int>(
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0).count());
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return Fail(0, "the session without a kill did not end cleanly");
+        const Worth start = WorthOf(testsupport_Read(restart_));
+        const Worth end = WorthOf(testsupport_Read(o_.work / "end.json"));
+        worth_ = start.Total();
+        if (end.Total() != worth_)
+            return Fail(0, "the session without a kill does not keep the park's worth: at start " + start.Text() +
+                               ", at the end " + end.Text());
+        if (end.paid <= start.paid || start.coins == 0)
+            return Fail(0, "the session moves no money (at start " + start.Text() + ", at the end " + end.Text() + ")");
+        if (o_.minDelayMs == 0) {
+            o_.minDelayMs = std::max(1, wallMs / 20);
+            o_.maxDelayMs = std::max(o_.minDelayMs + 1, wallMs);
+        }
+        std::printf("  the session: %s at the start, %s at the end, %d ms\n", start.Text().c_str(), end.Text().c_str(),
+                    wallMs);
+
+        std::uniform_int_distribution<int> delay(o_.minDelayMs, o_.maxDelayMs);
+        const auto started = std::chrono::steady_clock::now();
+        for (int k = 1; k <= o_.kills; ++k) {
+            if ((k - 1) % o_.chain == 0) Reset();
+            fs::remove(restart_);
+            pid_t pid = Spawn(o_, content_, data_, script_, log_, "100000");
+            std::this_thread::sleep_for(std::chrono::milliseconds(delay(rng_)));
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, &status, 0);
+            if (!WIFSIGNALED(status)) ++endedByThemselves_;
+            // The run just killed started on what the kill before left.
+            if (fs::exists(restart_)) Check(k, testsupport_Read(restart_));
+            auto complaints = Complaints(log_);
+            if (!complaints.empty()) Violation(k, "the restart logged: " + complaints.front());
+            auto aside = Aside(data_);
+            if (!aside.empty()) Violation(k, "a file was kept aside: " + aside.front());
+            if (o_.kills >= 20 && k % (o_.kills / 10) == 0) {
+                std::printf("  %d kills: %d restarts checked, %d violations\n", k, checked_, violations_);
+                std::fflush(stdout);
+            }
+        }
+        // A clean end after the last kill.
+        fs::remove(restart_);
+        status = RunToEnd(o_.work / "end.json");
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) Violation(o_.kills + 1, "the last run did not end cleanly");
+        if (fs::exists(restart_)) Check(o_.kills + 1, testsupport_Read(restart_));
+        if (fs::exists(o_.work / "end.json")) Check(o_.kills + 1, testsupport_Read(o_.work / "end.json"));
+
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        std::printf("save crash harness (demo park money): %d kills (delays %d-%d ms, %d kills in a row from the fixture), "
+                    "%d restarts checked, %d violations\n"
+                    "  the park is worth %lld; cash seen after restarts from %lld to %lld, up to %lld paid to spots\n"
+                    "  %d runs ended before their kill; %.1f s in all\n",
+                    o_.kills, o_.minDelayMs, o_.maxDelayMs, o_.chain, checked_, violations_, worth_, minCash_, maxCash_,
+                    maxPaid_, endedByThemselves_, seconds);
+        return violations_ == 0 ? 0 : 1;
+    }
+
+private:
+    static nlohmann::json testsupport_Read(const fs::path& file) {
+        std::ifstream in(file);
+        return nlohmann::json::parse(in);
+    }
+
+    void Reset() {
+        fs::remove_all(data_);
+        fs::copy(fixture_, data_, fs::copy_options::recursive);
+    }
+
+    int RunToEnd(const fs::path& dump) {
+        fs::remove(dump);
+        std::vector<std::string> args = {o_.saurpark.string(), "sim",      "--content", content_.string(),
+                                         "--data-dir",         data_.string(), "--script", script_.string(),
+                                         "--log",              log_.string(),  "--seconds", "60",
+                                         "--dump",             dump.string()};
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        pid_t pid = 0;
+        int rc = posix_spawn(&pid, o_.saurpark.c_str(), &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        if (rc != 0) throw std::runtime_error("cannot start " + o_.saurpark.string());
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        return status;
+    }
+
+    // The fixture's records are only those the session is about: one start
+    // and clean end of the game on it writes every other record of the park
+    // as the game keeps them (the species flags of the bought pen, say).
+    void Settle() {
+        std::vector<std::string> args = {o_.saurpark.string(), "sim", "--content", content_.string(), "--data-dir",
+                                         fixture_.string(), "--seconds", "6"};
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        pid_t pid = 0;
+        int rc = posix_spawn(&pid, o_.saurpark.c_str(), &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        if (rc != 0) throw std::runtime_error("cannot start " + o_.saurpark.string());
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) throw std::runtime_error("the fixture's first start failed");
+        fs::remove(fixture_ / "analytics.jsonl");
+    }
+
+    // Where the keeper stands to pay each spot: measured once by walking
+    // there, then marked in the level so that the session can walk to a spot
+    // that an earlier run has bought and hidden.
+    void PlaceMarkers() {
+        const char* spots[] = {"KioskSpot", "PlazaSpot", "FountainSpot"};
+        std::string script = "{\"at\": 4.5, \"do\": \"tap\", \"target\": \"GameUI/StartPress\"}\n";
+        double at = FirstWalk;
+        for (const char* spot : spots) {
+            script += "{\"at\": " + std::to_string(at) + ", \"do\": \"walk-to\", \"object\": \"" + spot + "\", \"within\": 0.3}\n";
+            script += "{\"at\": " + std::to_string(at + 7.5) + ", \"do\": \"dump\", \"file\": \"" +
+                      (o_.work / (std::string(spot) + ".json")).string() + "\"}\n";
+            at += 8.0;
+        }
+        WriteText(o_.work / "measure.jsonl", script);
+        Reset();
+        std::vector<std::string> args = {o_.saurpark.string(), "sim", "--content", content_.string(), "--data-dir",
+                                         data_.string(), "--script", (o_.work / "measure.jsonl").string(),
+                                         "--seconds", std::to_string(at + 1.0)};
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        pid_t pid = 0;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        if (posix_spawn(&pid, o_.saurpark.c_str(), &actions, nullptr, argv.data(), environ) != 0)
+            throw std::runtime_error("cannot start " + o_.saurpark.string());
+        posix_spawn_file_actions_destroy(&actions);
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) throw std::runtime_error("walking to the spots failed");
+        std::string markers;
+        for (const char* spot : spots) {
+            auto pos = At(At(testsupport_Read(o_.work / (std::string(spot) + ".json")), "keeper"), "position");
+            markers += "\n    {\"name\": \"HarnessAt" + std::string(spot) + "\", \"transform\": {\"position\": [" +
+                       std::to_string(pos.at(0).get<double>()) + ", 0, " + std::to_string(pos.at(2).get<double>()) + "]}},";
+        }
+        const fs::path level = content_ / "levels" / "Level0.json";
+        std::string text = ReadText(level);
+        const std::string anchor = "\"children\": [";
+        auto at0 = text.find(anchor);
+        if (at0 == std::string::npos) throw std::runtime_error(level.string() + " has no children list");
+        text.insert(at0 + anchor.size(), markers);
+        WriteText(level, text);
+    }
+
+    // Collect the starting coins, sweep the pen's pile, then stand on three
+    // spots in turn; then quit.
+    std::string Session() const {
+        std::string s;
+        auto line = [&](double at, const std::string& body) { s += "{\"at\": " + std::to_string(at) + ", " + body + "}\n"; };
+        auto walk = [&](double at, const std::string& object) {
+            line(at, "\"do\": \"walk-to\", \"object\": \"" + object + "\", \"within\": 0.3");
+        };
+        auto stick = [&](double at, double x, double z) {
+            line(at, "\"do\": \"joystick\", \"x\": " + std::to_string(x) + ", \"z\": " + std::to_string(z));
+        };
+        line(4.5, "\"do\": \"tap\", \"target\": \"GameUI/StartPress\"");
+        line(5.5, "\"do\": \"dump\", \"file\": \"" + restart_.string() + "\"");
+        const double t0 = FirstWalk;
+        walk(t0, "CoinsEast1");
+        walk(t0 + 1.5, "CoinsWest1");
+        walk(t0 + 4.0, "CoinsWest2");
+        walk(t0 + 5.0, "CoinsEast2");
+        walk(t0 + 8.0, "StegosaurusPen/Pile");
+        // Back and forth over the pile's rows.
+        double t = t0 + 11.0;
+        for (int row = 0; row < 4; ++row) {
+            stick(t, row % 2 == 0 ? 1.0 : -1.0, 0.0);
+            stick(t + 0.6, 0.0, -1.0);
+            t += 0.8;
+        }
+        stick(t, 0.0, 0.0);
+        walk(t0 + 15.0, "HarnessAtKioskSpot");
+        walk(t0 + 22.0, "HarnessAtPlazaSpot");
+        walk(t0 + 30.0, "HarnessAtFountainSpot");
+        line(t0 + 38.0, "\"do\": \"app\", \"event\": \"quit\"");
+        return s;
+    }
+
+    void Check(int k, const nlohmann::json& dump) {
+        ++checked_;
+        Worth w;
+        try {
+            w = WorthOf(dump);
+        } catch (const std::exception& e) {
+            Violation(k, std::string("the restart's dump does not read: ") + e.what());
+            return;
+        }
+        minCash_ = std::min(minCash_, w.cash);
+        maxCash_ = std::max(maxCash_, w.cash);
+        maxPaid_ = std::max(maxPaid_, w.paid);
+        if (w.Total() != worth_)
+            Violation(k, "the park is worth " + std::to_string(w.Total()) + " after the restart, not " +
+                             std::to_string(worth_) + " (" + w.Text() + ")");
+        if (w.cash < 0) Violation(k, "negative cash " + std::to_string(w.cash));
+    }
+
+    void Violation(int k, const std::string& what) {
+        ++violations_;
+        if (violations_ <= 10)
+            std::fprintf(stderr, "save crash harness (demo park money): kill %d of %d: %s (data folder %s)\n", k,
+                         o_.kills, what.c_str(), data_.c_str());
+    }
+
+    int Fail(int k, const std::string& what) {
+        std::fprintf(stderr, "save crash harness (demo park money): kill %d: %s\n", k, what.c_str());
+        return 1;
+    }
+
+    // The camera's move to the spot that comes on offer at start holds the
+    // joystick until then.
+    static constexpr double FirstWalk = 9.0;
+
+    Options o_;
+    std::mt19937_64 rng_;
+    fs::path content_, data_, fixture_, script_, log_, restart_;
+    long long worth_ = 0;
+    long long minCash_ = 1LL << 40, maxCash_ = -(1LL << 40), maxPaid_ = 0;
+    int checked_ = 0, violations_ = 0, endedByThemselves_ = 0;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
     Options o = Parse(argc, argv);
     if (!fs::exists(o.saurpark)) Usage(o.saurpark.string() + " does not exist (build saurpark first)");
     try {
+        if (o.park) return ParkHarness(std::move(o)).Run();
         return Harness(std::move(o)).Run();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "save crash harness: %s\n", e.what());

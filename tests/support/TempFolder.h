@@ -2,6 +2,8 @@
 // A fresh folder under the test temp dir, removed when the test ends.
 #include <atomic>
 #include <filesystem>
+#include <fstream>
+#include <map>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -36,6 +38,22 @@ public:
 
 private:
     std::filesystem::path path_;
+};
+
+// A content folder of the given files (name relative to the root -> text),
+// removed when the test ends.
+class TempContent {
+public:
+    explicit TempContent(const std::map<std::string, std::string>& files) {
+        for (auto& [name, text] : files) {
+            std::filesystem::create_directories((folder_ / name).parent_path());
+            std::ofstream(folder_ / name) << text;
+        }
+    }
+    const std::filesystem::path& root() const { return folder_.Path(); }
+
+private:
+    TempFolder folder_;
 };
 
 }  // namespace testsupport

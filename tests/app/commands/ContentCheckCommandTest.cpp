@@ -13,6 +13,8 @@
 #include <fstream>
 #include <functional>
 #include <sstream>
+#include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -146,6 +148,89 @@ TEST(ContentCheckCommandTest, ARunWhoseSceneFailsToLoadExitsOne) {
             data.string() + "' 2>&1");
         EXPECT_EQ(playCode, 1) << playOut;
         EXPECT_NE(playOut.find(c.message), std::string::npos) << playOut;
+    }
+}
+
+// A copy of the demo park with values the game cannot take, checked in each
+// of the command's forms: every value is named by file and JSON path, and
+// the check fails. The pen's level rules are the ones the game logs when a
+// pen wakes; content check reports them too.
+TEST(ContentCheckCommandTest, AHostileFolderIsRefusedValueByValueInEveryFormOfTheCommand) {
+    const fs::path exe = fs::path(SAURPARK_BINARY_DIR) / "saurpark";
+    if (!fs::exists(exe)) GTEST_SKIP() << "saurpark is not built";
+    BrokenContent content("hostile");
+    const fs::path& d = content.dir();
+    auto replace = [&](const std::string& file, const std::string& from, const std::string& to) {
+        std::ifstream in(d / file);
+        std::stringstream text;
+        text << in.rdbuf();
+        std::string s = text.str();
+        const size_t at = s.find(from);
+        ASSERT_NE(at, std::string::npos) << file << " has no " << from;
+        s.replace(at, from.size(), to);
+        Write(d / file, s);
+    };
+    // A copy of a demo template with one override.
+    auto copy = [&](const std::string& name, const std::string& file, const std::string& path, const std::string& type,
+                    const std::string& values) {
+        fs::create_directories(d / "templates" / "hostile");
+        Write(d / "templates" / "hostile" / (name + ".json"),
+              "{\"template\": \"" + file + "\", \"overrides\": [{\"path\": \"" + path + "\", \"component\": \"" + type +
+                  "\", \"values\": " + values + "}]}");
+    };
+    replace("levels/Level0.json", R"("rewardAmount": 250, "maxWaitTime": 60, "respawnTime": 600)",
+            R"("rewardAmount": 250, "maxWaitTime": 60, "respawnTime": 1e30)");
+    replace("templates/progression/PassiveIncomeLevel.json", R"("baseValue": 900)", R"("baseValue": 1e12)");
+    const std::string pen = "templates/park/enclosure/Pen.json";
+    copy("PenIncome", pen, "", "Enclosure", R"({"passiveIncome": 1e30})");
+    copy("PenMultiplier", pen, "", "Enclosure", R"({"levelUpMultiplier": [10, 2147483647, 30]})");
+    copy("PenPile", pen, "", "Enclosure", R"({"maxXYZ": [3e9, 1, 1]})");
+    copy("PenCashReward", pen, "", "Enclosure", R"({"cashReward": -20})");
+    copy("PenOneThreshold", pen, "", "Enclosure", R"({"dinoLevels": [2]})");
+    copy("PenNoThresholds", pen, "", "Enclosure", R"({"dinoLevels": []})");
+    copy("FreeSpot", "templates/park/TileSpot.json", "", "TilePurchase", R"({"cost": 0})");
+    copy("Followers", "templates/progression/UpgradeHouse.json", "House", "UpgradeHouse",
+         R"({"followerUpgrades": {"maxLevel": 1, "upgradeInfos": [{"amount": 1e10, "cost": 10}]}})");
+    copy("Radius", "templates/progression/UpgradeHouse.json", "House", "UpgradeHouse",
+         R"({"charmingRadiusUpgrades": {"maxLevel": 1, "upgradeInfos": [{"amount": -1, "cost": 10}]}})");
+    copy("Hire", "templates/food/FeederHouse.json", "Station", "FeederBuildingUpgrades",
+         R"({"hireWorkerUpgrades": {"maxLevel": 1, "upgradeInfos": [{"amount": 1e10, "cost": 10}]}})");
+
+    const std::vector<std::vector<std::string>> expected = {
+        {"levels/Level0.json: ", "/values/respawnTime: expected a number from 0 to 31536000, got 1e+30"},
+        {"templates/progression/PassiveIncomeLevel.json: /components/0/baseValue: expected a number from 0 to 1000000"},
+        {"templates/hostile/PenIncome.json: /overrides/0/values/passiveIncome: expected a number from 0 to 10000"},
+        {"templates/hostile/PenMultiplier.json: /overrides/0/values/levelUpMultiplier/1: expected an integer from 0 to 1000000"},
+        {"templates/hostile/PenPile.json: /overrides/0/values/maxXYZ/0: expected a number from 0 to 100"},
+        {"templates/hostile/PenCashReward.json: /overrides/0/values/cashReward: expected an integer from 0 to 1000000"},
+        {"templates/hostile/PenOneThreshold.json: /overrides/0/values/dinoLevels: dinoLevels needs at least two thresholds"},
+        {"templates/hostile/PenNoThresholds.json: /overrides/0/values/dinoLevels: dinoLevels needs at least two thresholds"},
+        {"templates/hostile/FreeSpot.json: /overrides/0/values/cost: expected an integer from 1 to 1000000000, got 0"},
+        {"templates/hostile/Followers.json: /overrides/0/values/followerUpgrades/upgradeInfos/0/amount: "
+         "upgradeInfos/0/amount must be from 0 to 100, got 1e+10"},
+        {"templates/hostile/Radius.json: /overrides/0/values/charmingRadiusUpgrades/upgradeInfos/0/amount: "
+         "upgradeInfos/0/amount must be from 0 to 100, got -1"},
+        {"templates/hostile/Hire.json: /overrides/0/values/hireWorkerUpgrades/upgradeInfos/0/amount: "
+         "upgradeInfos/0/amount must be from 0 to 10, got 1e+10"},
+    };
+    const std::string dir = "'" + d.string() + "'";
+    for (const std::string& form : {"content check --content " + dir, "content --content " + dir + " check", "content check " + dir}) {
+        SCOPED_TRACE(form);
+        auto [code, out] = testsupport::RunCommand(exe.string() + " " + form + " 2>&1");
+        EXPECT_EQ(code, 1) << out;
+        EXPECT_EQ(out.find("content OK"), std::string::npos) << out;
+        std::istringstream lines(out);
+        std::vector<std::string> all;
+        for (std::string line; std::getline(lines, line);) all.push_back(line);
+        for (const auto& parts : expected) {
+            bool found = false;
+            for (const std::string& line : all) {
+                bool every = true;
+                for (const std::string& part : parts) every = every && line.find(part) != std::string::npos;
+                found = found || every;
+            }
+            EXPECT_TRUE(found) << parts.front() << "\n" << out;
+        }
     }
 }
 

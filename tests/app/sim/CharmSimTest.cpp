@@ -6,7 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
+#include <string>
 
+#include "support/HousedSpecies.h"
 #include "support/SimRun.h"
 
 using nlohmann::json;
@@ -92,17 +95,23 @@ TEST_F(CharmSimTest, AStegosaurusIsTamedAfterFiveHitsAndFollowsWhileTriceratopsG
     EXPECT_EQ(At(walked, "team/count"), 1);
 }
 
+// The wild Velociraptors and Compsognathus counted as housed, so that a team
+// can be filled within seconds of the start.
+const std::set<std::string> kRaptors = {"Velociraptor", "Compsognathus"};
+
+const std::string kFillTheTeam =
+    "{\"at\": 4.5, \"do\": \"tap\", \"target\": \"GameUI/StartPress\"}\n"
+    "{\"at\": 6, \"do\": \"charm\", \"object\": \"Raptor1\", \"amount\": 100}\n"
+    "{\"at\": 6.5, \"do\": \"charm\", \"object\": \"Raptor2\", \"amount\": 100}\n"
+    "{\"at\": 7, \"do\": \"charm\", \"object\": \"Compy1\", \"amount\": 100}\n";
+
 // The interface shows the team's count and, once three follow, its full badge
 // (the badge is wired to the team from the game scene).
 TEST_F(CharmSimTest, TheTeamCounterAndItsFullBadgeFollowTheTeam) {
+    testsupport::HousedSpecies park(sim.Data(), kRaptors);
     app::SimOptions o = Options(9.0);
-    const std::string script =
-        "{\"at\": 4.5, \"do\": \"tap\", \"target\": \"GameUI/StartPress\"}\n" +
-        sim.Dump(5.5, "none.json") +
-        "{\"at\": 6, \"do\": \"charm\", \"object\": \"Raptor1\", \"amount\": 100}\n"
-        "{\"at\": 6.5, \"do\": \"charm\", \"object\": \"Raptor2\", \"amount\": 100}\n" +
-        sim.Dump(7, "two.json") +
-        "{\"at\": 7, \"do\": \"charm\", \"object\": \"Compy1\", \"amount\": 100}\n";
+    o.host.contentDir = park.dir();
+    const std::string script = kFillTheTeam + sim.Dump(5.5, "none.json") + sim.Dump(6.9, "two.json");
     testsupport::Play(o, script);
     auto shown = [](const json& state, const std::string& path) { return At(state, "sprites/shown").contains(path); };
     json none = sim.Read("none.json"), two = sim.Read("two.json"), end = sim.Read("end.json");
@@ -115,6 +124,44 @@ TEST_F(CharmSimTest, TheTeamCounterAndItsFullBadgeFollowTheTeam) {
     EXPECT_EQ(At(end, "team/count"), 3);
     EXPECT_TRUE(At(end, "team/full"));
     EXPECT_TRUE(shown(end, "GameUI/Team/Full")) << "the full badge shows with three of three";
+}
+
+// The script's charm skips the chase, not the rules: what the keeper would
+// not charm, it refuses, naming why, before any charm is given (a caged one
+// stays in its pen, a species without a pen is not tamed, a full team takes
+// no one more).
+TEST_F(CharmSimTest, ACharmTheKeeperWouldNotGiveIsRefusedWithTheReason) {
+    testsupport::HousedSpecies park(sim.Data(), kRaptors);
+    const std::string intoPen = sim.Script("tests/game/player/sim/charm_into_pen.jsonl");
+    struct Case {
+        const char* name;
+        std::string script;
+        bool housedRaptors;
+        const char* reason;
+    } cases[] = {
+        {"no pen for its species",
+         "{\"at\": 4.5, \"do\": \"tap\", \"target\": \"GameUI/StartPress\"}\n"
+         "{\"at\": 6, \"do\": \"charm\", \"object\": \"Trike1\", \"amount\": 100}\n",
+         false, "charm: refused: Trike1 is a Triceratops, and no enclosure for it has been bought"},
+        {"a follower", intoPen + "{\"at\": 45, \"do\": \"charm\", \"object\": \"Stego1\", \"amount\": 100}\n", false,
+         "charm: refused: Stego1 is not a wild dinosaur the keeper's view can find (it is on layer 13 \"Tamed\")"},
+        {"caged in its pen", intoPen + "{\"at\": 60, \"do\": \"charm\", \"object\": \"Stego1\", \"amount\": 100}\n", false,
+         "charm: refused: Stego1 is not a wild dinosaur the keeper's view can find (it is on layer 9 \"Caged\")"},
+        {"the team full", kFillTheTeam + "{\"at\": 7.5, \"do\": \"charm\", \"object\": \"Compy2\", \"amount\": 100}\n", true,
+         "charm: refused: the keeper's team is full (3 of 3)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(sim / "data");
+        app::SimOptions o = testsupport::FreshStart(sim / "data", 90.0);
+        if (c.housedRaptors) o.host.contentDir = park.dir();
+        try {
+            testsupport::Play(o, c.script);
+            ADD_FAILURE() << "the charm was given";
+        } catch (const app::SimFailure& e) {
+            EXPECT_NE(std::string(e.what()).find(c.reason), std::string::npos) << e.what();
+        }
+    }
 }
 
 }  // namespace

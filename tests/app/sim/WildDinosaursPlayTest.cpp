@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/base/Log.h"
+#include "support/HousedSpecies.h"
 #include "support/SimRun.h"
 
 using nlohmann::json;
@@ -32,7 +33,10 @@ protected:
 };
 
 TEST_F(WildDinosaursPlayTest, TheKeeperMeetsAFleeingHerdTamesOneAndANewOneGrowsBackAfterTheTutorial) {
+    // The script's charm takes only what the keeper would: a species with a pen.
+    testsupport::HousedSpecies park(sim.Data(), {"Stegosaurus"});
     app::SimOptions o = sim.Options(75.0);
+    o.host.contentDir = park.dir();
     o.host.seed = 3;
     o.trace = sim / "trace.jsonl";
     const std::string script =

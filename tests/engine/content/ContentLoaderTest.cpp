@@ -330,21 +330,7 @@ TEST_F(ContentLoaderTest, MissingContentFolderSaysWhereItLooked) {
 
 // ---------------------------------------------------------------- bad input
 
-class TempContent {
-public:
-    explicit TempContent(const std::map<std::string, std::string>& files) : root_(folder_.Path()) {
-        for (auto& [name, text] : files) {
-            auto path = root_ / name;
-            std::filesystem::create_directories(path.parent_path());
-            std::ofstream(path) << text;
-        }
-    }
-    const std::filesystem::path& root() const { return root_; }
-
-private:
-    testsupport::TempFolder folder_;
-    std::filesystem::path root_;
-};
+using testsupport::TempContent;
 
 TEST_F(ContentLoaderTest, AnAssetWithATypeFieldNamesItsOwnTypeUnderAsset) {
     TempContent content({{"data/Kind.json", R"({"asset": "KindAsset", "type": "Raptor", "level": 4})"},

@@ -80,19 +80,7 @@ TEST_F(DinosaurContentTest, EachSpeciesLooksItsOwn) {
     EXPECT_EQ(materials.size(), static_cast<size_t>(kDinosaurTypeCount)) << "a colour per species";
 }
 
-class TempContent {
-public:
-    explicit TempContent(const std::map<std::string, std::string>& files) {
-        for (auto& [name, text] : files) {
-            fs::create_directories((folder_ / name).parent_path());
-            std::ofstream(folder_ / name) << text;
-        }
-    }
-    const fs::path& root() const { return folder_.Path(); }
-
-private:
-    testsupport::TempFolder folder_;
-};
+using testsupport::TempContent;
 
 TEST_F(DinosaurContentTest, CharmThatCannotBeDividedIsALoadErrorAtItsPlace) {
     struct Case {
@@ -122,7 +110,7 @@ TEST_F(DinosaurContentTest, CharmThatCannotBeDividedIsALoadErrorAtItsPlace) {
             ASSERT_FALSE(e.problems().empty());
             EXPECT_EQ(e.problems().front().file, c.file);
             EXPECT_EQ(e.problems().front().jsonPath, c.path) << e.what();
-            EXPECT_NE(e.problems().front().message.find("greater than 0"), std::string::npos) << e.what();
+            EXPECT_NE(e.problems().front().message.find("expected a number above 0"), std::string::npos) << e.what();
         }
     }
 }

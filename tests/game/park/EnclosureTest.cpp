@@ -9,6 +9,7 @@
 #include "game/dinosaurs/GoToEnclosureState.h"
 #include "game/dinosaurs/SleepState.h"
 #include "game/dinosaurs/WanderInCage.h"
+#include "game/park/Visitor.h"
 #include "tests/game/park/EnclosureScene.h"
 
 namespace game::test {
@@ -179,7 +180,8 @@ TEST_F(EnclosureTest, ALoadRecreatesTheShownDinosaursAndThePileOnceAndWakesThem3
     }
     Run(0.5);
     EXPECT_EQ(CoinsOnPile(*pen.enclosure), 7);
-    for (Coin* c : Coin::All()) EXPECT_EQ(c->rewardAmount, 10);
+    for (Coin* c : Coin::All())
+        EXPECT_EQ(c->rewardAmount, Visitor::CoinValue) << "a restored coin is worth what a visitor threw, not more";
 
     // Hidden and shown again (a purchase reveals it, a level is shown again):
     // nothing is added twice.

@@ -61,7 +61,9 @@ protected:
     MoneyTest() {
         haptics = std::make_shared<RecordingHaptics>();
         Haptics::SetBackend(haptics);
-        cashToken = bus->OnAddCash.Add([](int v) { PlayerData::SetCash(PlayerData::Cash() + v); });
+        // As the game manager stores it: held at the 32-bit limits.
+        cashToken = bus->OnAddCash.Add(
+            [](int v) { PlayerData::SetCash(PlayerData::Saturated(static_cast<int64_t>(PlayerData::Cash()) + v)); });
         totalToken = bus->OnUpdateCash.Add([](int v) { PlayerData::SetCash(v); });
         textToken = bus->OnUpdateCashText.Add([this](int v) { shown.push_back(v); });
         PlayerData::SetCash(0);
@@ -362,6 +364,31 @@ TEST_F(MoneyTest, WholePriceRunsTheCounterDownAndEndsOnTheStoredCash) {
     ASSERT_FALSE(shown.empty());
     EXPECT_EQ(shown.back(), 350);
     for (size_t i = 1; i < shown.size(); ++i) EXPECT_LE(shown[i], shown[i - 1] + 0);
+}
+
+// The counter's run-down adds what arrives meanwhile to the value shown: at
+// a balance near the 32-bit limit that sum overflowed (an income collected
+// within half a second of a cash upgrade), showing a negative cash.
+TEST_F(MoneyTest, TheRunDownNearTheThirtyTwoBitLimitIsHeldThere) {
+    MakeWallet();
+    struct Case {
+        int32_t cash;
+        int cost;
+        int arriving;
+    } cases[] = {{2147483647, 100, 500}, {2147483647, 1, 2147483647}, {2147483000, 2147483000, 2147483647}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.cash) + " - " + std::to_string(c.cost) + " + " + std::to_string(c.arriving));
+        PlayerData::SetCash(c.cash);
+        money->UpgradeHousePurchase(c.cost);
+        Run(0.1);
+        bus->CallAddCash(c.arriving);
+        shown.clear();
+        Run(0.6);
+        ASSERT_FALSE(shown.empty());
+        for (int v : shown) EXPECT_GE(v, 0);
+        EXPECT_EQ(shown.back(), PlayerData::Cash());
+        EXPECT_EQ(PlayerData::Cash(), PlayerData::Saturated(int64_t{c.cash} - c.cost + c.arriving));
+    }
 }
 
 TEST_F(MoneyTest, InterfaceCoinsPayTheWholeReward) {

@@ -1,6 +1,7 @@
 // The enclosure level-up panel: shown 1.5 s after a purchase or level-up,
-// "OK" for a new species, "Claim Reward" paying the level's bonus once as ten
-// interface coins, and panels that arrive while one is open wait their turn.
+// "OK" for a new species, "Claim Reward" paying the level's bonus once (shown
+// as ten interface coins), panels that arrive while one is open wait their
+// turn, and a bonus earned but not claimed is offered again after a restart.
 #include <gtest/gtest.h>
 
 #include "engine/platform/Preferences.h"
@@ -15,7 +16,12 @@ class LevelUpPanelTest : public EnclosureScene {
 protected:
     void SetUp() override {
         Ground();
-        GameObject* ui = GameObject::Create("UI");
+        MakeUi();
+        bus->OnAddCash.Add([this](int amount) { paid.push_back(amount); });
+    }
+    // The interface as a start makes it: no panel open, none waiting.
+    void MakeUi() {
+        ui = GameObject::Create("UI");
         ui->SetActive(false);
         uiManager = ui->AddComponent<UIManager>();
         panelObject = GameObject::Create("LevelUpPanel", ui);
@@ -30,7 +36,18 @@ protected:
         panelObject->SetActive(false);
         uiManager->enclosureLevelUpPanel = panelObject;
         ui->SetActive(true);
-        bus->OnAddCash.Add([this](int amount) { paid.push_back(amount); });
+    }
+    // The game closed and started again: the pen comes back from its record
+    // (the preferences stay), the interface anew.
+    Pen Restart(Pen& pen, const std::string& name, int caught, int level, DinosaurType type) {
+        world.Destroy(pen.object);
+        world.Destroy(ui);
+        Run(0.05);
+        MakeUi();
+        Saved(name, 0, caught, level);
+        Pen again = MakePen(name, {0, 0, 10}, type);
+        Wake(again);
+        return again;
     }
     Pen PenAt(const std::string& name, int level, DinosaurType type) {
         Saved(name, 0, 0, level);
@@ -44,6 +61,7 @@ protected:
         return sum;
     }
 
+    GameObject* ui = nullptr;
     UIManager* uiManager = nullptr;
     GameObject* panelObject = nullptr;
     EnclosureLevelUpUI* panel = nullptr;
@@ -67,7 +85,7 @@ TEST_F(LevelUpPanelTest, ABoughtEnclosureGreetsItsSpeciesAfterOneAndAHalfSeconds
     EXPECT_TRUE(paid.empty());
 }
 
-TEST_F(LevelUpPanelTest, ALevelUpPaysItsBonusAsTenCoinsOnceHoweverOftenTheButtonIsPressed) {
+TEST_F(LevelUpPanelTest, ALevelUpPaysItsBonusOnceHoweverOftenTheButtonIsPressed) {
     Pen pen = PenAt("Pen", 2, DinosaurType::TRex);  // levelUpBonus {100, 250, 500}
     Enclosure::OnLevelUp().Invoke(pen.enclosure);
     Run(1.6);
@@ -80,9 +98,9 @@ TEST_F(LevelUpPanelTest, ALevelUpPaysItsBonusAsTenCoinsOnceHoweverOftenTheButton
     panel->claimRewardButton->Click();
     panel->ClaimRewardButton();
     Run(0.6);
-    // Without an interface coin template each coin's worth goes straight to the cash.
-    EXPECT_EQ(paid.size(), 10u);
-    EXPECT_EQ(Paid(), 250);
+    // Credited whole at the claim (the ten coins only show it), so a kill
+    // while they fly loses none of it.
+    EXPECT_EQ(paid, std::vector<int>{250});
     EXPECT_FALSE(panel->claimRewardButton->interactable);
 }
 
@@ -108,6 +126,55 @@ TEST_F(LevelUpPanelTest, PanelsArrivingWhileOneIsOpenAreShownInTurn) {
     Run(0.6);
     EXPECT_FALSE(panelObject->activeSelf());
     EXPECT_EQ(Paid(), 100 + 250);
+}
+
+// A bonus earned by a level-up and not claimed when the game closed is
+// offered again on the next start, paid once, and never again after.
+TEST_F(LevelUpPanelTest, ABonusNotClaimedWhenTheGameClosedIsOfferedAgainAndPaidOnce) {
+    Pen pen = PenAt("Pen", 0, DinosaurType::Stegosaurus);  // dinoLevels {3, 6, 10}, levelUpBonus {100, 250, 500}
+    pen.enclosure->SetCatchedDinosaurCount(3);
+    pen.enclosure->CheckLevel();
+    Run(1.6);
+    ASSERT_TRUE(panelObject->activeSelf());
+    EXPECT_EQ(panel->reward, 100);
+
+    Pen again = Restart(pen, "Pen", 3, 1, DinosaurType::Stegosaurus);
+    Run(1.6);
+    ASSERT_TRUE(panelObject->activeSelf()) << "the unclaimed bonus is offered again";
+    EXPECT_EQ(panel->buttonText->text, "Claim Reward");
+    EXPECT_EQ(panel->levelTMP->text, "2");
+    EXPECT_EQ(panel->reward, 100);
+    panel->claimRewardButton->Click();
+    Run(0.6);
+    EXPECT_EQ(paid, std::vector<int>{100});
+
+    Pen third = Restart(again, "Pen", 3, 1, DinosaurType::Stegosaurus);
+    Run(2.0);
+    EXPECT_FALSE(panelObject->activeSelf()) << "claimed once, offered no more";
+    EXPECT_EQ(paid, std::vector<int>{100});
+}
+
+// Two level-ups before the first panel is claimed: each level's own bonus,
+// lowest first, even when the second comes back only after a restart.
+TEST_F(LevelUpPanelTest, TwoBonusesOwedArePaidLevelByLevel) {
+    Pen pen = PenAt("Pen", 0, DinosaurType::Stegosaurus);
+    pen.enclosure->SetCatchedDinosaurCount(3);
+    pen.enclosure->CheckLevel();
+    pen.enclosure->SetCatchedDinosaurCount(6);
+    pen.enclosure->CheckLevel();
+    Run(1.6);
+    EXPECT_EQ(panel->levelTMP->text, "2");
+    EXPECT_EQ(panel->reward, 100);
+    panel->claimRewardButton->Click();
+    Run(0.6);
+    Pen again = Restart(pen, "Pen", 6, 2, DinosaurType::Stegosaurus);
+    Run(1.6);
+    ASSERT_TRUE(panelObject->activeSelf());
+    EXPECT_EQ(panel->levelTMP->text, "3");
+    EXPECT_EQ(panel->reward, 250);
+    panel->claimRewardButton->Click();
+    Run(0.6);
+    EXPECT_EQ(paid, (std::vector<int>{100, 250}));
 }
 
 }  // namespace
