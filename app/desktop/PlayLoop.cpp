@@ -22,6 +22,7 @@
 #include "engine/ui/FloatingJoystick.h"
 #include "engine/ui/Keyboard.h"
 #include "engine/ui/SpriteCatalog.h"
+#include "game/ui/PauseMenu.h"
 
 namespace app::desktop {
 namespace {
@@ -35,14 +36,18 @@ PlayLoop::PlayLoop(PlayOptions options) : options_(std::move(options)) {
     window_ = std::make_unique<SdlWindow>(options_.window);
     engine::Log::Info("play: " + window_->glVersion() + " on " + window_->glRenderer());
 
+    bool heard = false;
     if (options_.sound) {
         try {
             engine::AudioSystem::SetBackend(std::make_unique<engine::SdlMixerAudioBackend>());
+            heard = true;
         } catch (const std::exception& e) {
             // A machine without a sound device still plays, silently.
             engine::Log::Warning(std::string("play: no sound: ") + e.what());
         }
     }
+    // Without a device the sounds are only recorded, and the sound setting shows it.
+    if (!heard) engine::AudioSystem::UseRecordingBackend().SetAudible(false);
     rumble_ = std::make_shared<SdlRumbleHaptics>();
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) engine::Haptics::SetBackend(rumble_);
 
@@ -112,11 +117,24 @@ void PlayLoop::SetPaused(bool paused) {
         host_->Resume();
 }
 
-// On the desktop the game is paused the way the player pauses it: the
-// shaded screen, no game time passing, until it is resumed.
+// The player pauses through the game's pause menu when it has one (its
+// screen shows), else the window shades the screen itself; either way no game
+// time passes until the game is resumed.
+void PlayLoop::AskPause(bool paused) {
+    if (auto* menu = game::PauseMenu::Instance()) {
+        if (paused)
+            menu->Pause();
+        else
+            menu->Resume();
+        return;
+    }
+    SetPaused(paused);
+}
+
+// On the desktop the game is paused the way the player pauses it.
 void PlayLoop::OnScriptAppEvent(const std::string& event) {
-    if (event == "pause") SetPaused(true);
-    else if (event == "resume") SetPaused(false);
+    if (event == "pause") AskPause(true);
+    else if (event == "resume") AskPause(false);
     else if (event == "focus-lost") host_->FocusLost();
     else if (event == "focus-gained") host_->FocusGained();
     else if (event == "quit") quit_ = true;
@@ -135,7 +153,7 @@ void PlayLoop::Handle(const InputAction& a) {
     using K = InputAction::Kind;
     switch (a.kind) {
         case K::Quit: quit_ = true; break;
-        case K::TogglePause: SetPaused(!paused_); break;
+        case K::TogglePause: AskPause(!paused_); break;
         case K::SpaceDown: engine::Keyboard::Press(engine::Key::Space); break;
         case K::Minimised:
             if (!minimised_ && !paused_) host_->Pause();
@@ -190,7 +208,8 @@ void PlayLoop::SteerWithKeys() {
 void PlayLoop::DrawFrame() {
     glm::ivec2 size = window_->DrawableSize();
     std::vector<UiDraw> onTop;
-    if (paused_) {
+    const auto* menu = game::PauseMenu::Instance();
+    if (paused_ && !(menu && menu->IsPaused())) {
         const glm::vec2 screen(size);
         UiDraw shade;
         shade.min = {0, 0};
@@ -231,6 +250,8 @@ int PlayLoop::Run() {
             }
         }
         if (quit_) break;
+        // A tap on the pause menu's buttons pauses or resumes the game.
+        if (auto* menu = game::PauseMenu::Instance()) SetPaused(menu->IsPaused());
 
         glm::ivec2 size = window_->DrawableSize();
         engine::Screen::SetSize(size.x, size.y);

@@ -70,6 +70,8 @@ public:
 private:
     void Handle(const InputAction& action);
     void SetPaused(bool paused);
+    // The player's pause or resume (Esc, a script's app event).
+    void AskPause(bool paused);
     void DrawFrame();
     void SetWindowIcon();
     void OpenController(int deviceIndex);
@@ -92,7 +94,7 @@ private:
     StickSteering stick_;  // steers the on-screen joystick as a finger would
     bool keysSteering_ = false;
     bool noStickLogged_ = false;
-    bool paused_ = false;           // by the player (Esc)
+    bool paused_ = false;           // by the player (Esc, the pause menu)
     bool minimised_ = false;
     bool quit_ = false;
     uint64_t frames_ = 0;

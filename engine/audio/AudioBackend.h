@@ -26,6 +26,9 @@ public:
     virtual int PlayingCount(int sourceId) const = 0;
     // Game time passes (the frame loop calls this through AudioSystem::Update).
     virtual void Update(double deltaSeconds) { (void)deltaSeconds; }
+    // Whether what it plays is heard: false when the game runs without a
+    // sound device, so a sound setting can show that nothing plays.
+    virtual bool Audible() const { return true; }
 };
 
 }  // namespace engine

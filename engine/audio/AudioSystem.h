@@ -23,6 +23,9 @@ public:
     // Game time passes; the frame loop calls this once per frame.
     static void Update(double deltaSeconds);
 
+    // Whether the current back end's sounds are heard.
+    static bool Audible() { return Backend().Audible(); }
+
     // A number no other source has; 0 is never handed out.
     static int NewSourceId();
 

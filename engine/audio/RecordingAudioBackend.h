@@ -39,6 +39,10 @@ public:
     void SetListenerVolume(float volume) override;
     int PlayingCount(int sourceId) const override;
     void Update(double deltaSeconds) override;
+    // A recording stands for a sound device (the headless runs play as a
+    // phone would) unless it is told it stands for none.
+    bool Audible() const override { return audible_; }
+    void SetAudible(bool audible) { audible_ = audible; }
 
     int PlayingCount() const { return static_cast<int>(voices_.size()); }
     float ListenerVolume() const { return listenerVolume_; }
@@ -58,6 +62,7 @@ private:
     void Record(AudioEvent event);
 
     double time_ = 0.0;
+    bool audible_ = true;
     float listenerVolume_ = 1.0f;
     std::vector<AudioVoice> voices_;
     std::deque<AudioEvent> events_;

@@ -1,6 +1,7 @@
 #include "game/core/SettingsManager.h"
 
 #include "engine/audio/AudioListener.h"
+#include "engine/audio/AudioSystem.h"
 #include "game/core/PlayerData.h"
 
 namespace game {
@@ -25,6 +26,9 @@ void SettingsManager::Start() {
 }
 
 void SettingsManager::ChangeSoundOptions() {
+    // Without a sound device the setting cannot make anything heard; the
+    // player's choice is kept for a start that has one.
+    if (!engine::AudioSystem::Audible()) return;
     PlayerData::SetSoundOn(!PlayerData::SoundOn());
     UpdateSound();
 }
@@ -34,9 +38,13 @@ void SettingsManager::ChangeVibrateOptions() {
     UpdateVibration();
 }
 
+// The switch shows whether sound is heard: off when it is set off, and off
+// (and not to be pressed) when the game runs without a sound device.
 void SettingsManager::UpdateSound() {
+    const bool heard = engine::AudioSystem::Audible();
     const bool on = PlayerData::SoundOn();
-    if (soundIcon) soundIcon->sprite = on ? onSprite : offSprite;
+    if (soundIcon) soundIcon->sprite = on && heard ? onSprite : offSprite;
+    if (soundButton) soundButton->interactable = heard;
     engine::AudioListener::SetVolume(on ? 1.0f : 0.0f);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // SettingsManager: the sound and vibration toggles of the settings panel.
 // Sound off also mutes the listener; vibration off silences the pulses.
+// Without a sound device the sound toggle shows off and cannot be pressed.
 #include <string>
 
 #include "engine/scene/Component.h"

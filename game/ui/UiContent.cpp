@@ -3,6 +3,7 @@
 #include "engine/content/ComponentRegistry.h"
 #include "game/ui/LivePreviewInStart.h"
 #include "game/ui/LivePreviewManager.h"
+#include "game/ui/PauseMenu.h"
 #include "game/ui/TextureHandler.h"
 #include "game/ui/TutorialMoney.h"
 #include "game/ui/UIManager.h"
@@ -21,6 +22,10 @@ void RegisterUiContent(engine::ComponentRegistry& registry) {
         .Field("passiveIncomeText", &UIManager::passiveIncomeText)
         .Field("passiveIncomePopUp", &UIManager::passiveIncomePopUp)
         .Field("worldMapUI", &UIManager::worldMapUI);
+    registry.Component<PauseMenu>("PauseMenu")
+        .Field("pauseButton", &PauseMenu::pauseButton)
+        .Field("pausePanel", &PauseMenu::pausePanel)
+        .Field("resumeButton", &PauseMenu::resumeButton);
     registry.Component<TutorialMoney>("TutorialMoney");
     registry.Component<LivePreviewManager>("LivePreviewManager")
         .Field("DummyTexture", &LivePreviewManager::DummyTexture)

@@ -66,12 +66,15 @@ protected:
         if (!HasFailure()) fs::remove_all(dir);  // a failure keeps its pictures to look at
     }
 
-    // One run of the game on the fixture with this data folder: its last frame.
-    Image Shot(const std::string& data) {
+    // One run of the game on the fixture with this data folder: its last
+    // frame. Without sound unless `device`: then SDL's silent stand-in device
+    // is the sound device, as a machine with speakers has one.
+    Image Shot(const std::string& data, bool device = false) {
         fs::path png = dir / (data + ".png"), log = dir / (data + ".log");
         std::string command =
-            testsupport::XvfbRun("1280x1024x24") + "env ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 '" +
-            kGame.string() + "' play --no-sound --content '" + (dir / "content").string() + "' --data-dir '" +
+            testsupport::XvfbRun("1280x1024x24") + "env ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 " +
+            (device ? "SDL_AUDIODRIVER=dummy '" : "'") + kGame.string() + "' play " + (device ? "" : "--no-sound ") +
+            "--content '" + (dir / "content").string() + "' --data-dir '" +
             (dir / data).string() + "' --width 480 --height 640 --screenshot '" + png.string() + "' --seconds 0.5 > '" +
             log.string() + "' 2>&1";
         int status = std::system(command.c_str());
@@ -120,14 +123,14 @@ TEST_F(LookScreenshot, ANineSlicedPanelKeepsItsCornerRadiusAtTwoSizes) {
 }
 
 TEST_F(LookScreenshot, ToggledSoundChangesTheSwitchsPixels) {
-    Image on = Shot("on");
+    Image on = Shot("on", true);
     // The same game with the sound turned off in the stored settings.
     fs::create_directories(dir / "off");
     engine::Preferences::Open(dir / "off" / "preferences.sqlite");
     engine::Preferences::SetInt("SoundOn", 0);
     ASSERT_TRUE(engine::Preferences::Save());
     engine::Preferences::Close();
-    Image off = Shot("off");
+    Image off = Shot("off", true);
 
     // The switch's box: 20..148 across, 490..618 down.
     int changed = 0, greenOn = 0, greenOff = 0;
@@ -148,6 +151,19 @@ TEST_F(LookScreenshot, ToggledSoundChangesTheSwitchsPixels) {
         EXPECT_EQ(a.g, b.g);
         EXPECT_EQ(a.b, b.b);
     }
+
+    // Sound on in the settings but no sound device: nothing is heard, and the
+    // switch shows it as off does.
+    Image silent = Shot("silent");
+    int greenSilent = 0, likeOff = 0;
+    for (int y = 490; y < 618; ++y)
+        for (int x = 20; x < 148; ++x) {
+            Rgb a = At(silent, x, y), b = At(off, x, y);
+            greenSilent += a.g > a.r + 60 && a.g > a.b + 60;
+            likeOff += std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) <= 60;
+        }
+    EXPECT_EQ(greenSilent, 0) << "no green switch without a sound device";
+    EXPECT_GT(likeOff, 128 * 128 * 9 / 10) << "the switch reads off";
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
-// The two upgrade panels played from a fresh start: an open panel shows the
-// buttons the cash allows now, and stepping off a ring closes its panel, so
-// neither is left standing over the park.
+// The two upgrade houses played from a fresh start: once bought each shows
+// its name sign and its ring's icon; an open panel shows the buttons the cash
+// allows now, and stepping off a ring closes its panel, so neither is left
+// standing over the park.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -43,6 +44,17 @@ TEST_F(UpgradePanelsSimTest, APanelFollowsTheCashAndClosesWhenTheKeeperStepsOffI
     json feeder = sim.Read("feeder.json");
     ASSERT_TRUE(feeder.at("feederUpgrades").at("panelOpen").get<bool>());
     EXPECT_FALSE(feeder.at("upgradeHouse").at("panelOpen").get<bool>());
+    // Both bought houses show their signs, and their rings their icons.
+    const json& shown = feeder.at("sprites").at("shown");
+    const std::string tiles = "Playzone/Level0(Clone)/Park/Tiles/";
+    for (const auto& [path, sprite] : {std::pair<std::string, std::string>{"FeederHouse/NameSign/Icon", "meat"},
+                                       {"FeederHouse/Station/Ring/Icon", "feeder_hire"},
+                                       {"FeederHouse/Mat/Icon", "meat"},
+                                       {"UpgradeHouse/NameSign/Icon", "star"},
+                                       {"UpgradeHouse/House/Ring/Icon", "star"}}) {
+        ASSERT_TRUE(shown.contains(tiles + path)) << path;
+        EXPECT_EQ(shown.at(tiles + path).at("sprite"), sprite) << path;
+    }
 
     json off = sim.Read("off.json");
     EXPECT_FALSE(off.at("feederUpgrades").at("panelOpen").get<bool>()) << "one step off the station's ring";

@@ -99,7 +99,7 @@ TEST(SpriteCatalog, TheDemoSetHasEveryNameTheGameUses) {
     std::vector<std::string> names = {
         "heart", "target_circle", "no_cage", "healthbar_frame", "healthbar_fill", "coin", "arrow", "lock", "check",
         "timer", "badge_free", "badge_max", "star", "floor_red", "button", "button_pressed", "panel", "close",
-        "toggle_on", "toggle_off", "icon_sound", "icon_vibration", "joystick_base", "joystick_knob",
+        "pause", "play", "toggle_on", "toggle_off", "icon_sound", "icon_vibration", "joystick_base", "joystick_knob",
         "upgrade_followers", "upgrade_speed", "upgrade_damage", "upgrade_radius", "upgrade_capacity", "feeder_hire",
         "feeder_worker_speed", "feeder_worker_capacity", "feeder_production", "feeder_capacity", "meat", "chest",
         "map_level_badge", "icon_0", "icon_1"};

@@ -105,6 +105,30 @@ TEST_F(SettingsPanelTest, ClickingTheButtonsTogglesEachSettingOnce) {
     EXPECT_FLOAT_EQ(engine::AudioListener::Volume(), 1.0f);
 }
 
+// Without a sound device (the window's --no-sound, or none found) nothing is
+// heard whatever is stored: the switch shows off and the button takes no
+// press, and the stored choice waits for a start that has a device.
+TEST_F(SettingsPanelTest, WithoutASoundDeviceTheSoundSwitchShowsOffAndKeepsTheStoredChoice) {
+    audio->SetAudible(false);
+    MakePanel();
+    Step();
+    EXPECT_EQ(soundIcon->sprite, "off") << "sound is on in the settings, but nothing is heard";
+    EXPECT_FALSE(soundButton->interactable);
+    EXPECT_EQ(vibrateIcon->sprite, "on") << "vibration does not depend on it";
+    soundButton->Click();
+    settings->ChangeSoundOptions();
+    EXPECT_EQ(Pref("SoundOn"), -99) << "the stored choice is left alone";
+    EXPECT_EQ(soundIcon->sprite, "off");
+
+    engine::Destroy(panel);
+    Step();
+    audio->SetAudible(true);
+    MakePanel();
+    Step();
+    EXPECT_EQ(soundIcon->sprite, "on") << "with a device the stored choice shows again";
+    EXPECT_TRUE(soundButton->interactable);
+}
+
 TEST_F(SettingsPanelTest, AHiddenOrDestroyedPanelStopsListeningAndLeavesOtherListeners) {
     MakePanel();
     Step();
