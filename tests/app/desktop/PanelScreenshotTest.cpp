@@ -203,6 +203,22 @@ const std::vector<PanelCase> kCases = {
      {21.0}, "", nullptr,
      WorldPanel("the upgrade house's panel", 40.0 / 1000.0)},
     {"PenGreeting", kToThePen, {26.0}, "", nullptr, ScreenPanel(kLevelUp, "the pen's greeting")},
+    // On the deck by the pen's gate its label floats over the pen: at its
+    // own size, not a dark sheet over the view with the level bar's orange.
+    {"PenLabel",
+     kToThePen +
+         "{\"at\":26,\"do\":\"tap\",\"target\":\"GameUI/LevelUpLayer/LevelUpPanel/Claim\"}\n"
+         "{\"at\":27,\"do\":\"walk-to\",\"object\":\"PenEntry\",\"within\":0.5}\n",
+     {34.0}, "", nullptr,
+     [](const std::vector<Image>& shots, const WindowSize& s) {
+         const Image& img = shots.at(0);
+         auto dimmedGround = [](Rgb c) { return c.r >= 40 && c.r <= 95 && c.r >= c.g && c.g >= c.b && c.b >= 20; };
+         auto levelBar = [](Rgb c) { return std::abs(c.r - 242) < 12 && std::abs(c.g - 193) < 14 && std::abs(c.b - 78) < 16; };
+         EXPECT_LT(Share(img, {0, 0, 1, 1}, dimmedGround), 0.08) << "the label's dark back covers the view";
+         EXPECT_LT(Share(img, {0, 0, 1, 1}, levelBar), 0.03) << "the level bar is a slab over the view";
+         ExpectShare(img, {0.2f, 0.2f, 0.8f, 0.5f}, White, 0.002, "the label's texts");
+         ExpectHud(img, s);
+     }},
     {"LevelUpPanel",
      kToThePen +
          "{\"at\":26,\"do\":\"tap\",\"target\":\"GameUI/LevelUpLayer/LevelUpPanel/Claim\"}\n"
