@@ -31,7 +31,9 @@ TEST(CameraSimTest, StandingStillByAPanelTheViewEasesOutOnceThenHolds) {
             EXPECT_GE(now, size - 1e-3) << "zoomed back in at " << t << " s";
             grown += now - size;
         }
-        if (t >= 26.0) EXPECT_NEAR(now, 12.0, 0.02) << "still zooming at " << t << " s";
+        if (t >= 26.0) {
+            EXPECT_NEAR(now, 12.0, 0.02) << "still zooming at " << t << " s";
+        }
         EXPECT_FALSE(camera.at("cinematic").get<bool>()) << t;
         size = now;
         ++samples;
