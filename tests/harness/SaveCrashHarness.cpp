@@ -240,11 +240,10 @@ void WriteMarker(const fs::path& content, const std::string& id) {
                   "\"}}]}\n");
 }
 
-pid_t Spawn(const Options& o, const fs::path& content, const fs::path& data, const fs::path& script,
-            const fs::path& log, const char* seconds) {
-    std::vector<std::string> args = {o.saurpark.string(), "sim",      "--content", content.string(),
-                                     "--data-dir",        data.string(), "--script", script.string(),
-                                     "--log",             log.string(),  "--seconds", seconds};
+// Starts `saurpark` with these arguments (after the program), its output
+// thrown away.
+pid_t SpawnSaurpark(const fs::path& saurpark, std::vector<std::string> args) {
+    args.insert(args.begin(), saurpark.string());
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -253,10 +252,24 @@ pid_t Spawn(const Options& o, const fs::path& content, const fs::path& data, con
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     pid_t pid = 0;
-    int rc = posix_spawn(&pid, o.saurpark.c_str(), &actions, nullptr, argv.data(), environ);
+    int rc = posix_spawn(&pid, saurpark.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0) throw std::runtime_error("cannot start " + o.saurpark.string() + ": " + std::strerror(rc));
+    if (rc != 0) throw std::runtime_error("cannot start " + saurpark.string() + ": " + std::strerror(rc));
     return pid;
+}
+
+// Runs `saurpark` to its end; its wait status.
+int RunSaurpark(const fs::path& saurpark, std::vector<std::string> args) {
+    pid_t pid = SpawnSaurpark(saurpark, std::move(args));
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return status;
+}
+
+pid_t Spawn(const Options& o, const fs::path& content, const fs::path& data, const fs::path& script,
+            const fs::path& log, const char* seconds) {
+    return SpawnSaurpark(o.saurpark, {"sim", "--content", content.string(), "--data-dir", data.string(), "--script",
+                                      script.string(), "--log", log.string(), "--seconds", seconds});
 }
 
 // What a killed or finished run's log says that it should not: errors, and
@@ -585,7 +598,8 @@ public:
             return Fail(0, "the session moves no money (at start " + start.Text() + ", at the end " + end.Text() + ")");
         if (o_.minDelayMs == 0) {
             o_.minDelayMs = std::max(1, wallMs / 20);
-            o_.maxDelayMs = std::max(o_.minDelayMs + 1, wallMs);
+            // Short of the whole session, so that nearly every run is killed.
+            o_.maxDelayMs = std::max(o_.minDelayMs + 1, wallMs * 4 / 5);
         }
         std::printf("  the session: %s at the start, %s at the end, %d ms\n", start.Text().c_str(), end.Text().c_str(),
                     wallMs);
@@ -619,11 +633,12 @@ public:
         if (fs::exists(o_.work / "end.json")) Check(o_.kills + 1, testsupport_Read(o_.work / "end.json"));
 
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-        std::printf("save crash harness (demo park money): %d kills (delays %d-%d ms, %d kills in a row from the fixture), "
-                    "%d restarts checked, %d violations\n"
+        std::printf("save crash harness (demo park money): %d runs killed (delays %d-%d ms, %d runs in a row from the "
+                    "fixture), %d restarts checked, %d violations\n"
                     "  the park is worth %lld; cash seen after restarts from %lld to %lld, up to %lld paid to spots\n"
                     "  %d runs ended before their kill; %.1f s in all\n",
-                    o_.kills, o_.minDelayMs, o_.maxDelayMs, o_.chain, checked_, violations_, worth_, minCash_, maxCash_,
+                    o_.kills - endedByThemselves_, o_.minDelayMs, o_.maxDelayMs, o_.chain, checked_, violations_, worth_,
+                    minCash_, maxCash_,
                     maxPaid_, endedByThemselves_, seconds);
         return violations_ == 0 ? 0 : 1;
     }
@@ -641,45 +656,17 @@ private:
 
     int RunToEnd(const fs::path& dump) {
         fs::remove(dump);
-        std::vector<std::string> args = {o_.saurpark.string(), "sim",      "--content", content_.string(),
-                                         "--data-dir",         data_.string(), "--script", script_.string(),
-                                         "--log",              log_.string(),  "--seconds", "60",
-                                         "--dump",             dump.string()};
-        std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        pid_t pid = 0;
-        int rc = posix_spawn(&pid, o_.saurpark.c_str(), &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        if (rc != 0) throw std::runtime_error("cannot start " + o_.saurpark.string());
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-        return status;
+        return RunSaurpark(o_.saurpark, {"sim", "--content", content_.string(), "--data-dir", data_.string(), "--script",
+                                         script_.string(), "--log", log_.string(), "--seconds", "60", "--dump",
+                                         dump.string()});
     }
 
     // The fixture's records are only those the session is about: one start
     // and clean end of the game on it writes every other record of the park
     // as the game keeps them (the species flags of the bought pen, say).
     void Settle() {
-        std::vector<std::string> args = {o_.saurpark.string(), "sim", "--content", content_.string(), "--data-dir",
-                                         fixture_.string(), "--seconds", "6"};
-        std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        pid_t pid = 0;
-        int rc = posix_spawn(&pid, o_.saurpark.c_str(), &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        if (rc != 0) throw std::runtime_error("cannot start " + o_.saurpark.string());
-        int status = 0;
-        ::waitpid(pid, &status, 0);
+        int status = RunSaurpark(o_.saurpark, {"sim", "--content", content_.string(), "--data-dir", fixture_.string(),
+                                               "--seconds", "6"});
         if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) throw std::runtime_error("the fixture's first start failed");
         fs::remove(fixture_ / "analytics.jsonl");
     }
@@ -699,21 +686,9 @@ private:
         }
         WriteText(o_.work / "measure.jsonl", script);
         Reset();
-        std::vector<std::string> args = {o_.saurpark.string(), "sim", "--content", content_.string(), "--data-dir",
-                                         data_.string(), "--script", (o_.work / "measure.jsonl").string(),
-                                         "--seconds", std::to_string(at + 1.0)};
-        std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        pid_t pid = 0;
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        if (posix_spawn(&pid, o_.saurpark.c_str(), &actions, nullptr, argv.data(), environ) != 0)
-            throw std::runtime_error("cannot start " + o_.saurpark.string());
-        posix_spawn_file_actions_destroy(&actions);
-        int status = 0;
-        ::waitpid(pid, &status, 0);
+        int status = RunSaurpark(o_.saurpark, {"sim", "--content", content_.string(), "--data-dir", data_.string(),
+                                               "--script", (o_.work / "measure.jsonl").string(), "--seconds",
+                                               std::to_string(at + 1.0)});
         if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) throw std::runtime_error("walking to the spots failed");
         std::string markers;
         for (const char* spot : spots) {
