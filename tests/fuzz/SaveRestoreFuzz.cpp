@@ -75,6 +75,25 @@ void Collect(const Value& v, std::vector<Slot>& slots, std::vector<ArrayObject*>
     }
 }
 
+// Whether the object is inside the value (putting the value into it would
+// make a cycle, which shared ownership never frees).
+bool Reaches(const Value& v, const void* target, std::set<const void*>& seen) {
+    const void* at = nullptr;
+    if (auto c = v.TryGet<ClassPtr>()) at = c->get();
+    else if (auto a = v.TryGet<ArrayPtr>()) at = a->get();
+    if (!at) return false;
+    if (at == target) return true;
+    if (!seen.insert(at).second) return false;
+    if (auto c = v.TryGet<ClassPtr>()) {
+        for (const Member& m : (*c)->members)
+            if (Reaches(m.value, target, seen)) return true;
+    } else if (auto a = v.TryGet<ArrayPtr>()) {
+        for (const Value& e : (*a)->elements)
+            if (Reaches(e, target, seen)) return true;
+    }
+    return false;
+}
+
 // The member type a value of another kind needs (members only; arrays keep theirs).
 MemberType TypeFor(const Value& v) {
     if (v.TryGet<std::string>()) return MemberType::String();
@@ -139,7 +158,13 @@ bool MutateOnce(Value& root, std::mt19937_64& rng) {
     std::set<const void*> seen;
     Collect(root, slots, arrays, seen);
     if (slots.empty()) return false;
-    const Slot& s = slots[rng() % slots.size()];
+    // Mostly the fields of the game's own records (not the maps' inner
+    // members, which the reader's fuzzer covers): that is where values mean
+    // something to the game.
+    std::vector<size_t> fields;
+    for (size_t i = 0; i < slots.size(); ++i)
+        if (slots[i].owner && !slots[i].owner->IsSystemClass()) fields.push_back(i);
+    const Slot& s = !fields.empty() && rng() % 4 != 0 ? slots[fields[rng() % fields.size()]] : slots[rng() % slots.size()];
     Value& v = s.value();
     const unsigned kind = rng() % 20;
     if (kind < 12) {  // most often: the value to an edge of its kind
@@ -181,6 +206,8 @@ bool MutateOnce(Value& root, std::mt19937_64& rng) {
         default: {  // another place's value (a record under the wrong key)
             const Slot& other = slots[rng() % slots.size()];
             if (!other.owner) return false;
+            std::set<const void*> walked;
+            if (Reaches(other.value(), s.owner, walked)) return false;
             // Copied first: the other value may sit inside the one replaced.
             Value copy = other.value();
             MemberType type = other.owner->members[other.member].type;
@@ -208,7 +235,7 @@ extern "C" size_t LLVMFuzzerCustomMutator(uint8_t* data, size_t size, size_t max
         // the reader's own fuzzer covers; the restore is still exercised.
         return LLVMFuzzerMutate(data, size, maxSize);
     }
-    const int changes = 1 + static_cast<int>(rng() % 3);
+    const int changes = 1 + static_cast<int>(rng() % 4);
     for (int i = 0, done = 0; i < 20 && done < changes; ++i) done += MutateOnce(root, rng) ? 1 : 0;
     std::vector<uint8_t> bytes;
     try {
