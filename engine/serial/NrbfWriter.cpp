@@ -192,12 +192,6 @@ private:
         }
     }
 
-    static bool SameLayout(const MemberType& a, const MemberType& b) {
-        const bool primitive = a.binary == BinaryType::Primitive;
-        if (primitive != (b.binary == BinaryType::Primitive)) return false;
-        return !primitive || a.primitive == b.primitive;
-    }
-
     // The member's type as the stream states it.
     static MemberType StatedType(const Member& m) {
         if (m.type.binary == BinaryType::Object) {
@@ -218,14 +212,15 @@ private:
         int32_t ownLibrary = AssemblyId(obj.library);
         FlushNulls();
         // Like the runtime's writer, every object of a type after the first
-        // refers back to the first one's member list. The member types only
-        // have to agree on how a value is laid out: a primitive of the same
-        // kind, or a record of any type (a pair read back from a file states
-        // its value's type where a new pair states Object).
+        // refers back to the first one's member list, but only when the
+        // member types are the very same: a reader takes the member types of
+        // the list referred to, so an object whose member states another
+        // record type (a pair read back from a file states its value's type
+        // where a new pair states Object) would not read back as written.
         auto it = maps_.find(obj.typeName);
         bool compatible = it != maps_.end() && it->second.names.size() == obj.members.size();
         for (size_t i = 0; compatible && i < obj.members.size(); ++i)
-            compatible = it->second.names[i] == obj.members[i].name && SameLayout(it->second.types[i], obj.members[i].type);
+            compatible = it->second.names[i] == obj.members[i].name && it->second.types[i] == obj.members[i].type;
         if (compatible) {
             U8(static_cast<uint8_t>(RecordType::ClassWithId));
             I32(id);
