@@ -14,6 +14,13 @@ template <class T> void AddOnce(std::vector<T*>& list, T& item) {
 }
 }  // namespace
 
+// Complete before the constructor: clang needs the element type of views_
+// where the constructor may have to destroy the list again.
+struct RenderSystem::View {
+    Frustum frustum;
+    const Camera* camera;
+};
+
 RenderSystem::RenderSystem(World&) { order = -100; }
 
 void RenderSystem::Add(Renderer& r) { AddOnce(renderers_, r); }
@@ -34,11 +41,6 @@ std::vector<Camera*> RenderSystem::CamerasByDepth() const {
     std::stable_sort(out.begin(), out.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
     return out;
 }
-
-struct RenderSystem::View {
-    Frustum frustum;
-    const Camera* camera;
-};
 
 RenderSystem::~RenderSystem() = default;
 
