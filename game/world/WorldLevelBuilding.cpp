@@ -36,7 +36,8 @@ void WorldLevelBuilding::Purchase() {
 
 engine::nrbf::Value WorldLevelBuilding::CaptureState() {
     SaveData d;
-    d.isPurchased = isPurchased;
+    // Whether or not the building has been created yet.
+    d.isPurchased = isPurchased || requirementToCatch == 0;
     return engine::nrbf::ToRecord(d);
 }
 
