@@ -3,12 +3,14 @@
 // there): the coins on the start plaza pay for the first path and the first
 // pen, the keeper rides out to the nearest herd and stands facing one of the
 // pen's species until its view cone has tamed it, leads it home onto the
-// pen's deck and sees it jump in, the visitors come and throw their coins,
-// and the keeper collects the pile.
+// pen's deck and sees it jump in (its species recorded in the park's
+// collection), the visitors come and throw their coins, and the keeper
+// collects the pile.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <set>
+#include <stdexcept>
 #include <string>
 
 #include "engine/base/Log.h"
@@ -21,6 +23,13 @@ namespace {
 
 using testsupport::At;
 using testsupport::Named;
+
+// The park's capture collection in a dump.
+const json& Collection(const json& state, int level) {
+    for (const json& c : At(state, "collection"))
+        if (At(c, "level") == level) return c;
+    throw std::runtime_error("no collection for level " + std::to_string(level));
+}
 
 struct FreshPark {
     const char* name;
@@ -70,6 +79,7 @@ TEST_P(FurtherParksPlayTest, BuyThePenTameByLookingDeliverAndCollectTheVisitorsC
     bool housed = false;
     for (const json& e : At(pen, "enclosureData")) housed |= At(e, "type") == p.species && At(e, "isPurchased") == true;
     EXPECT_TRUE(housed) << "the bought pen opens its species to the keeper: " << At(pen, "enclosureData");
+    EXPECT_EQ(At(Collection(pen, p.level), "caught"), 0);
 
     // Hit after hit while it stood in the cone (one may have gone to a herd
     // mate it passed), the last one taming it.
@@ -100,6 +110,10 @@ TEST_P(FurtherParksPlayTest, BuyThePenTameByLookingDeliverAndCollectTheVisitorsC
     const json* dino = Named(At(paid, "dinosaurs"), p.dino);
     ASSERT_NE(dino, nullptr);
     EXPECT_EQ(At(*dino, "layer"), 9) << "caged";
+    const json& collection = Collection(paid, p.level);
+    EXPECT_EQ(At(collection, "caught"), 1);
+    EXPECT_EQ(At(collection, "species/0"), json::parse(std::string(R"({"type": ")") + p.species + R"(", "caught": true})"))
+        << "the park's first species, recorded on delivery";
     std::set<std::string> dinoStates, visitorStates;
     bool targeted = false;  // the keeper's view picked it
     for (const json& s : testsupport::Trace(o.trace)) {
