@@ -25,6 +25,17 @@ namespace {
 using testsupport::At;
 using testsupport::Named;
 
+// A player who has travelled to `level` before: its number stored as the
+// current level, as the world map's play button leaves it, and the cash
+// brought along (none unless given).
+void StartIn(const testsupport::SimRun& sim, int level, int cash = 0) {
+    engine::Preferences::Open(sim / engine::Preferences::FileName);
+    engine::Preferences::SetInt("FIRST_TIME_OPENING", 0);
+    engine::Preferences::SetInt("CurrentLevel", level);
+    if (cash > 0) engine::Preferences::SetInt("Cash", cash);
+    engine::Preferences::Close();
+}
+
 // The park's capture collection in a dump.
 const json& Collection(const json& state, int level) {
     for (const json& c : At(state, "collection"))
@@ -53,10 +64,7 @@ protected:
 
 TEST_P(FurtherParksPlayTest, BuyThePenTameByLookingDeliverAndCollectTheVisitorsCoins) {
     const FreshPark& p = GetParam();
-    engine::Preferences::Open(sim / engine::Preferences::FileName);
-    engine::Preferences::SetInt("FIRST_TIME_OPENING", 0);
-    engine::Preferences::SetInt("CurrentLevel", p.level);
-    engine::Preferences::Close();
+    StartIn(sim, p.level);
     app::SimOptions o = sim.Options(105.0);
     o.trace = sim / "trace.jsonl";
     const std::string script = sim.Script(p.script);
@@ -169,11 +177,7 @@ protected:
 
 TEST_P(FurtherParksBuildOutTest, EverySpotIsWalkedOntoAndBoughtAndEveryPenDeckReached) {
     const BuildOut& b = GetParam();
-    engine::Preferences::Open(sim / engine::Preferences::FileName);
-    engine::Preferences::SetInt("FIRST_TIME_OPENING", 0);
-    engine::Preferences::SetInt("CurrentLevel", b.level);
-    engine::Preferences::SetInt("Cash", 30000);  // brought from the parks before
-    engine::Preferences::Close();
+    StartIn(sim, b.level, 30000);
     // A spot's price drains within seconds; the court's camera flight holds
     // the keeper a while once the first group is bought.
     std::string script = "{\"at\":4.5,\"do\":\"tap\",\"target\":\"GameUI/StartPress\"}\n";
