@@ -8,6 +8,7 @@
 // collects the pile.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 #include <stdexcept>
@@ -89,6 +90,8 @@ TEST_P(FurtherParksPlayTest, BuyThePenTameByLookingDeliverAndCollectTheVisitorsC
     for (const json& e : At(pen, "enclosureData")) housed |= At(e, "type") == p.species && At(e, "isPurchased") == true;
     EXPECT_TRUE(housed) << "the bought pen opens its species to the keeper: " << At(pen, "enclosureData");
     EXPECT_EQ(At(Collection(pen, p.level), "caught"), 0);
+    const json& open = At(pen, "ui/open");
+    EXPECT_EQ(std::find(open.begin(), open.end(), "LevelUpPanel"), open.end()) << "the pen's greeting closed on OK";
 
     // Hit after hit while it stood in the cone (one may have gone to a herd
     // mate it passed), the last one taming it.
