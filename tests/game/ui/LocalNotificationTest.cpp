@@ -132,5 +132,15 @@ TEST_F(LocalNotificationTest, OneLairNotificationAKindAndIncomeAtItsDueTimeWhate
     EXPECT_EQ(Scheduled().size(), 3u) << "a manager gone no longer listens";
 }
 
+// A world torn down (the game quitting, a test's scene going) does not
+// disable its components first; the income event must not keep a handler
+// of the manager that went with it.
+TEST_F(LocalNotificationTest, AManagerGoneWithItsWorldNoLongerHearsTheIncomeTimers) {
+    Make();
+    world = std::make_unique<engine::World>();
+    PassiveIncomeTimerManager::OnNotificationSet().Invoke(engine::WallClock::Now().AddHours(1));
+    EXPECT_TRUE(Scheduled().empty());
+}
+
 }  // namespace
 }  // namespace game::test
