@@ -33,13 +33,19 @@ bool PanelInk(Rgb c) { return Near(c, {43, 38, 47}, 24); }
 bool White(Rgb c) { return c.r > 225 && c.g > 225 && c.b > 225; }
 bool Yellow(Rgb c) { return c.r > 200 && c.g > 160 && c.b < 120; }
 
-// The mean difference of two pictures of one size, 0 to 255.
+// The mean difference of two pictures of one size over the park between the
+// interface's top and bottom rows, 0 to 255.
 double Difference(const Image& a, const Image& b) {
     if (a.width != b.width || a.height != b.height) return 255.0;
     double sum = 0;
-    for (size_t i = 0; i < a.rgba.size(); i += 4)
-        for (size_t k = 0; k < 3; ++k) sum += std::abs(int(a.rgba[i + k]) - int(b.rgba[i + k]));
-    return sum / (static_cast<double>(a.rgba.size()) / 4.0 * 3.0);
+    size_t n = 0;
+    for (int y = a.height / 5; y < a.height * 7 / 10; ++y)
+        for (int x = 0; x < a.width; ++x) {
+            const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(a.width) + static_cast<size_t>(x)) * 4;
+            for (size_t k = 0; k < 3; ++k) sum += std::abs(int(a.rgba[i + k]) - int(b.rgba[i + k]));
+            n += 3;
+        }
+    return n ? sum / static_cast<double>(n) : 0.0;
 }
 
 class TutorialWindowTest : public ::testing::Test {
