@@ -14,6 +14,7 @@
 #include "engine/platform/ads/AdsManager.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
+#include "engine/ui/FloatingJoystick.h"
 #include "game/player/Coin.h"
 #include "game/player/PlayerFOV.h"
 #include "game/player/PlayerMove.h"
@@ -33,10 +34,6 @@ const json& Get(const json& j, const char* key) {
 int Int(const json& j, const char* key, int fallback = 0) {
     const json& v = Get(j, key);
     return v.is_number() ? v.get<int>() : fallback;
-}
-double Num(const json& j, const char* key, double fallback = 0.0) {
-    const json& v = Get(j, key);
-    return v.is_number() ? v.get<double>() : fallback;
 }
 bool Flag(const json& j, const char* key) {
     const json& v = Get(j, key);
@@ -123,6 +120,25 @@ void AutoplayBot::Frame(double time) {
     Steer(time);
 }
 
+// An upgrade is worth its price when the spot the arrow shows can still be
+// paid after it, or when it costs little beside that spot.
+bool AutoplayBot::WorthBuying(int price, int cash) const {
+    return price >= 0 && price <= cash && (cash - price >= reserve_ || price * 4 <= reserve_);
+}
+
+bool AutoplayBot::StickHeld() const {
+    auto* stick = host_.world().FindObjectOfType<engine::FloatingJoystick>();
+    return stick && stick->IsHeld();
+}
+
+void AutoplayBot::Stick(float x, float z) {
+    // No stick on screen (loading, a cut scene): the finger has nothing to push.
+    try {
+        input_.Joystick(host_, x, z);
+    } catch (const SimFailure&) {
+    }
+}
+
 bool AutoplayBot::Tap(const std::string& path) {
     try {
         if (input_.Tap(host_, path)) return true;
@@ -143,9 +159,17 @@ void AutoplayBot::WatchVideo(const std::string& what, double time) {
 
 void AutoplayBot::Look(double time) {
     json now = SimDriver::StateOf(host_);
-    if (!state_.is_null()) NoteChanges(state_, now);
+    // Changes count from the first look at the park: what a save brought
+    // back was bought in an earlier sitting.
+    auto parkShown = [](const json& s) { return Get(s, "purchases").is_array() && !Get(s, "purchases").empty(); };
+    if (parkShown(state_) && parkShown(now)) NoteChanges(state_, now);
     state_ = std::move(now);
-    if (HandlePanels(time)) return;
+    if (HandlePanels(time)) {
+        // Hands off the stick while a panel waits for its answer.
+        goal_ = Goal{};
+        goal_.what = "answer a panel";
+        return;
+    }
     Goal next = Choose(time);
     const bool same = next.what == goal_.what && next.target == goal_.target.Get();
     if (!same) {
@@ -214,20 +238,22 @@ void AutoplayBot::NoteChanges(const json& before, const json& now) {
 // level-up reward, the income pop-up, a chest's offer.
 bool AutoplayBot::HandlePanels(double time) {
     engine::World& w = host_.world();
-    if (time - lastPanelTap_ < 0.6) return false;  // a tap takes its effect first
-    auto tapped = [&](const std::string& path) {
+    // Whether a finger can tap now: not before the last tap took its effect,
+    // and only once it has lifted off the stick.
+    auto ready = [&] {
+        if (time - lastPanelTap_ < 0.6) return false;
+        if (StickHeld()) {
+            Stick(0.0f, 0.0f);
+            return false;
+        }
         lastPanelTap_ = time;
-        return Tap(path);
-    };
-    if (engine::GameObject* start = w.Find("StartPress"); start && start->activeInHierarchy()) {
-        tapped(start->Path());
         return true;
-    }
+    };
+    if (engine::GameObject* loading = w.Find("LoadMenu"); loading && loading->activeInHierarchy()) return true;
     const json& open = Get(Get(state_, "ui"), "open");
     if (Contains(open, "LevelUpPanel")) {
         if (engine::GameObject* claim = Descendant(w.Find("LevelUpPanel"), "Claim")) {
-            Emit({{"kind", "claim"}});
-            tapped(claim->Path());
+            if (ready() && Tap(claim->Path())) Emit({{"kind", "claim"}});
             return true;
         }
     }
@@ -236,28 +262,39 @@ bool AutoplayBot::HandlePanels(double time) {
         engine::GameObject* collect = Descendant(popup, "Collect");
         if (collect) {
             // The video pays the period in full, the plain button a third.
-            cashBeforeIncome_ = Int(state_, "cash");
             if (engine::GameObject* video = Descendant(collect, "Video")) {
-                WatchVideo("income", time);
-                tapped(video->Path());
+                if (ready()) {
+                    cashBeforeIncome_ = Int(state_, "cash");
+                    WatchVideo("income", time);
+                    Tap(video->Path());
+                }
                 return true;
             }
         } else if (engine::GameObject* close = Descendant(popup, "Close")) {
-            tapped(close->Path());
+            if (ready()) Tap(close->Path());
             return true;
         }
     } else if (cashBeforeIncome_ >= 0 && Int(state_, "cash") != cashBeforeIncome_) {
         Emit({{"kind", "income"}, {"amount", Int(state_, "cash") - cashBeforeIncome_}});
         cashBeforeIncome_ = -1;
     }
+    // The first press comes after the pop-ups shown over the menu.
+    if (engine::GameObject* start = w.Find("StartPress"); start && start->activeInHierarchy()) {
+        if (ready()) Tap(start->Path());
+        return true;
+    }
     for (const auto& chest : Get(state_, "chests")) {
-        if (!Flag(chest, "label") || Flag(chest, "started")) continue;
-        engine::GameObject* object = w.Find(Text(chest, "name"));
-        engine::GameObject* watch = Descendant(object, "Watch");
+        const std::string name = Text(chest, "name");
+        if (!Flag(chest, "label")) chestsWatched_.erase(name);
+        if (!Flag(chest, "label") || Flag(chest, "rewarded") || chestsWatched_.count(name)) continue;
+        engine::GameObject* watch = Descendant(w.Find(name), "Watch");
         if (!watch) continue;
-        WatchVideo("chest " + Text(chest, "name"), time);
-        Emit({{"kind", "chest"}, {"name", Text(chest, "name")}, {"cash", Int(state_, "cash")}});
-        tapped(watch->Path());
+        if (ready()) {
+            chestsWatched_.insert(name);
+            WatchVideo("chest " + name, time);
+            Emit({{"kind", "chest"}, {"name", name}, {"cash", Int(state_, "cash")}});
+            Tap(watch->Path());
+        }
         return true;
     }
     return false;
@@ -268,6 +305,11 @@ bool AutoplayBot::HandlePanels(double time) {
 bool AutoplayBot::UpgradeHere(const char* station, const char* rowKey, const std::vector<std::string>& rows, double time) {
     const json& report = Get(state_, rowKey);
     if (!Flag(report, "panelOpen")) return false;
+    // The finger leaves the stick first; the tap comes at the next look.
+    if (StickHeld()) {
+        Stick(0.0f, 0.0f);
+        return true;
+    }
     const json& shown = Get(report, "rows");
     const int cash = Int(state_, "cash");
     engine::GameObject* panel = Descendant(host_.world().Find(station), "Panel");
@@ -277,7 +319,7 @@ bool AutoplayBot::UpgradeHere(const char* station, const char* rowKey, const std
         const int price = Price(Text(shown.at(i), "label"));
         engine::GameObject* row = Descendant(panel, rows[i] + "Row");
         if (!row || price < 0) continue;
-        if (visible == "cash" && price <= cash) {
+        if (visible == "cash" && WorthBuying(price, cash)) {
             if (engine::GameObject* button = Descendant(row, rows[i] + "Button")) {
                 lastPanelTap_ = time;
                 Tap(button->Path());
@@ -344,13 +386,23 @@ AutoplayBot::Goal AutoplayBot::Choose(double time) {
     const json* buy = nullptr;
     int nextCost = 0;
     const std::string arrow = Text(Get(s, "priority"), "arrowTarget");
+    // The spot the arrow shows comes first; another only when the cash pays
+    // for both, so a side purchase never holds the way on.
+    for (const auto& p : Get(s, "purchases"))
+        if (Text(p, "name") == arrow && Flag(p, "onOffer") && !Flag(p, "isPurchased")) nextCost = Int(p, "currentCost");
     for (const auto& p : Get(s, "purchases")) {
         if (!Flag(p, "onOffer") || Flag(p, "isPurchased") || Text(p, "kind") == "collider") continue;
         const int cost = Int(p, "currentCost");
-        if (nextCost == 0 || cost < nextCost) nextCost = cost;
-        if (cost > cash || Blocked(w.Find(Text(p, "name")), time)) continue;
-        if (!buy || Text(p, "name") == arrow || (Text(*buy, "name") != arrow && cost < Int(*buy, "currentCost"))) buy = &p;
+        const bool onTheWay = Text(p, "name") == arrow;
+        if (cost > cash || (!onTheWay && cost + nextCost > cash) || Blocked(w.Find(Text(p, "name")), time)) continue;
+        if (!buy || onTheWay || (Text(*buy, "name") != arrow && cost < Int(*buy, "currentCost"))) buy = &p;
     }
+    reserve_ = nextCost;
+    if (nextCost == 0)
+        for (const auto& p : Get(s, "purchases"))
+            if (Flag(p, "onOffer") && !Flag(p, "isPurchased") && Text(p, "kind") != "collider" &&
+                (nextCost == 0 || Int(p, "currentCost") < nextCost))
+                nextCost = Int(p, "currentCost");
     // On a spot already: stay until it is bought or the cash runs out.
     if (goal_.what.rfind("buy ", 0) == 0 && goal_.target && cash > 0) {
         for (const auto& p : Get(s, "purchases"))
@@ -424,6 +476,16 @@ AutoplayBot::Goal AutoplayBot::Choose(double time) {
         if (best) {
             Goal out = walkTo(w.Find(Text(*best, "name")), "charm " + Text(*best, "name"), 0.0f, false);
             out.chase = true;
+            // A chase whose charm has not grown for a while is given up for a
+            // minute: the dinosaur keeps out of the cone (behind a rock, faster).
+            const double charm = Get(*best, "currentHealth").is_number() ? Get(*best, "currentHealth").get<double>() : 0.0;
+            if (!(goal_.chase && goal_.target == out.target.Get()) || charm > chaseCharm_ + 1e-6) {
+                chaseCharm_ = charm;
+                chaseProgressAt_ = time;
+            } else if (time - chaseProgressAt_ > 25.0) {
+                blockedUntil_[out.target.Get()] = time + 60.0;
+                Emit({{"kind", "unreachable"}, {"goal", out.what}, {"why", "its charm did not grow for 25 s"}});
+            }
             return out;
         }
     }
@@ -459,7 +521,7 @@ AutoplayBot::Goal AutoplayBot::Choose(double time) {
             for (const auto& r : rows) {
                 const int price = Price(Text(r, "label"));
                 const std::string visible = Text(r, "visible");
-                if (visible == "cash" && price >= 0 && price <= cash && (nextCost == 0 || price * 3 <= cash || cash - price >= nextCost))
+                if (visible == "cash" && price >= 0 && WorthBuying(price, cash))
                     worth = true;
                 if ((visible == "rv" || visible == "video") && price >= 0 && time - lastVideo_ > VideoEvery) worth = true;
             }
@@ -500,7 +562,7 @@ glm::vec3 AutoplayBot::Waypoint(const glm::vec3& from, const glm::vec3& to, doub
 void AutoplayBot::Steer(double time) {
     engine::GameObject* keeper = Keeper();
     if (!keeper || (!goal_.target && !goal_.hasAim)) {
-        input_.Joystick(host_, 0.0f, 0.0f);
+        Stick( 0.0f, 0.0f);
         return;
     }
     const glm::vec3 from = keeper->transform().position();
@@ -510,7 +572,7 @@ void AutoplayBot::Steer(double time) {
     // Getting unstuck: no nearer for three seconds means a sidestep; a few in
     // a row give the target up for a minute.
     if (time < sidestepUntil_) {
-        input_.Joystick(host_, sidestep_.x, sidestep_.z);
+        Stick( sidestep_.x, sidestep_.z);
         return;
     }
     const bool arrived = goal_.chase ? false : distance <= goal_.within;
@@ -536,7 +598,7 @@ void AutoplayBot::Steer(double time) {
     }
     if (arrived) {
         // Standing still is what pays a spot and opens a panel.
-        input_.Joystick(host_, 0.0f, 0.0f);
+        Stick( 0.0f, 0.0f);
         progressAt_ = time;
         if (goal_.what.rfind("upgrade at ", 0) == 0 && time - lastPanelTap_ > 0.6) {
             static const std::vector<std::string> house{"Team", "Speed", "Charm", "Radius", "Stack"};
@@ -551,7 +613,7 @@ void AutoplayBot::Steer(double time) {
     if (glm::length(aim) < 1e-4f) aim = to - from;
     aim.y = 0.0f;
     if (glm::length(aim) < 1e-4f) {
-        input_.Joystick(host_, 0.0f, 0.0f);
+        Stick( 0.0f, 0.0f);
         return;
     }
     aim = glm::normalize(aim);
@@ -564,7 +626,7 @@ void AutoplayBot::Steer(double time) {
         if (distance < radius * 0.55f) strength = 0.15f;
         else if (distance < radius * 0.8f) strength = 0.4f;
     }
-    input_.Joystick(host_, aim.x * strength, aim.z * strength);
+    Stick( aim.x * strength, aim.z * strength);
 }
 
 }  // namespace app

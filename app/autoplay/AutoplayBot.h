@@ -72,6 +72,9 @@ private:
     bool UpgradeHere(const char* station, const char* rowKey, const std::vector<std::string>& rows, double time);
     void Steer(double time);
     glm::vec3 Waypoint(const glm::vec3& from, const glm::vec3& to, double time);
+    void Stick(float x, float z);
+    bool StickHeld() const;
+    bool WorthBuying(int price, int cash) const;
     bool Tap(const std::string& path);
     void WatchVideo(const std::string& what, double time);
     void Emit(nlohmann::json event);
@@ -104,11 +107,13 @@ private:
     int sidesteps_ = 0;
     std::map<const engine::GameObject*, double> blockedUntil_;
 
+    int reserve_ = 0;  // cash kept for the spot the arrow shows
     double lastVideo_ = -1e9;
     double teamOutSince_ = -1.0;
+    double chaseCharm_ = 0.0, chaseProgressAt_ = 0.0;  // the charm of the chased dinosaur, and since when
     double lastPanelTap_ = -1e9;
     int cashBeforeIncome_ = -1;
-    std::set<std::string> chestsOpened_;
+    std::set<std::string> chestsWatched_;  // offers answered this sitting
     bool finishedNoted_ = false;
 };
 

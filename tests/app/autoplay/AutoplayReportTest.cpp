@@ -95,6 +95,7 @@ TEST(AutoplayReportTest, StuckIsNoProgressForTheLimit) {
 
 TEST(AutoplayReportTest, CountsCatchesParksAndRestarts) {
     app::AutoplayReport r;
+    r.Add(Sample(0, false));
     r.Add({{"kind", "caught"}, {"t", 50.0}, {"type", "Stegosaurus"}});
     r.Add({{"kind", "caught"}, {"t", 70.0}, {"type", "Stegosaurus"}});
     r.Add({{"kind", "caught"}, {"t", 900.0}, {"type", "Triceratops"}});
@@ -103,6 +104,7 @@ TEST(AutoplayReportTest, CountsCatchesParksAndRestarts) {
     r.AddSitting({{"end", "quit"}});
     r.AddSitting({{"end", "killed"}});
     r.AddSitting({{"end", "quit"}});
+    r.Add(Sample(1650, false));
     r.AddViolation(12.0, "the cash is negative: -1");
     r.Finish(1700);
     const json j = r.Json();
