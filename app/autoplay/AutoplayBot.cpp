@@ -132,6 +132,13 @@ bool AutoplayBot::StickHeld() const {
 }
 
 void AutoplayBot::Stick(float x, float z) {
+    // A finger held still needs no new drag each frame (finding the stick
+    // costs a walk over the scene); it is pressed again now and then in case
+    // the game let it go meanwhile.
+    const double now = host_.world().time().time;
+    if (std::abs(x - stick_.x) < 0.02f && std::abs(z - stick_.y) < 0.02f && now - stickSentAt_ < 0.25) return;
+    stick_ = {x, z};
+    stickSentAt_ = now;
     // No stick on screen (loading, a cut scene): the finger has nothing to push.
     try {
         input_.Joystick(host_, x, z);
@@ -386,14 +393,15 @@ AutoplayBot::Goal AutoplayBot::Choose(double time) {
     const json* buy = nullptr;
     int nextCost = 0;
     const std::string arrow = Text(Get(s, "priority"), "arrowTarget");
-    // The spot the arrow shows comes first; another only when the cash pays
-    // for both, so a side purchase never holds the way on.
+    // The spot the arrow shows comes first, then the cheapest other one on
+    // the way; a side spot (one the arrow never shows: the houses, the
+    // kiosk) only when the cash pays for both, so it never holds the way on.
     for (const auto& p : Get(s, "purchases"))
         if (Text(p, "name") == arrow && Flag(p, "onOffer") && !Flag(p, "isPurchased")) nextCost = Int(p, "currentCost");
     for (const auto& p : Get(s, "purchases")) {
         if (!Flag(p, "onOffer") || Flag(p, "isPurchased") || Text(p, "kind") == "collider") continue;
         const int cost = Int(p, "currentCost");
-        const bool onTheWay = Text(p, "name") == arrow;
+        const bool onTheWay = Text(p, "name") == arrow || !Flag(p, "skipPriority");
         if (cost > cash || (!onTheWay && cost + nextCost > cash) || Blocked(w.Find(Text(p, "name")), time)) continue;
         if (!buy || onTheWay || (Text(*buy, "name") != arrow && cost < Int(*buy, "currentCost"))) buy = &p;
     }

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <nlohmann/json.hpp>
 
@@ -107,6 +108,8 @@ private:
     int sidesteps_ = 0;
     std::map<const engine::GameObject*, double> blockedUntil_;
 
+    glm::vec2 stick_{0.0f};  // the stick as last pushed
+    double stickSentAt_ = -1.0;
     int reserve_ = 0;  // cash kept for the spot the arrow shows
     double lastVideo_ = -1e9;
     double teamOutSince_ = -1.0;

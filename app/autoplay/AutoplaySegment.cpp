@@ -91,6 +91,13 @@ json Sample(const json& s, const AutoplayBot& bot, engine::World& world, double 
             caught[e.value("name", "")] = e.value("caughtCount", 0);
             if (e.contains("pile") && e.at("pile").is_object()) piles += e.at("pile").value("count", 0);
         }
+    // Pens with dinosaurs and an empty feeder: they sleep, and their visitors pay nothing.
+    int hungry = 0;
+    if (s.contains("feeds") && s.at("feeds").is_array())
+        for (const auto& f : s.at("feeds"))
+            if (f.value("count", 0) == 0 && caught.contains(f.value("enclosure", "")) &&
+                caught.at(f.value("enclosure", "")).get<int>() > 0)
+                ++hungry;
     int particles = 0;
     for (auto* p : world.FindObjectsOfType<engine::ParticleSystem>()) particles += p->particleCount();
     auto levels = [&](const char* key) {
@@ -112,6 +119,7 @@ json Sample(const json& s, const AutoplayBot& bot, engine::World& world, double 
             {"coinsWorld", coins.value("world", 0)},
             {"coinsFlying", coins.value("flying", 0)},
             {"piles", piles},
+            {"hungryPens", hungry},
             {"visitors", visitors.value("active", 0)},
             {"visitorsMax", visitors.value("max", 0)},
             {"particles", particles},
