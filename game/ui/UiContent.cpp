@@ -1,3 +1,4 @@
+#include "game/ui/CounterBump.h"
 #include "game/ui/UiContent.h"
 
 #include "engine/content/ComponentRegistry.h"
@@ -12,6 +13,9 @@ namespace game {
 
 void RegisterUiContent(engine::ComponentRegistry& registry) {
     if (registry.Find("UIManager")) return;
+    registry.Component<CounterBump>("CounterBump")
+        .Field("punch", &CounterBump::punch, {0, 10})
+        .Field("duration", &CounterBump::duration, {0, 3600});  // seconds
     registry.Component<UIManager>("UIManager")
         .Field("mainMenuPanel", &UIManager::mainMenuPanel)
         .Field("coinsText", &UIManager::coinsText)
