@@ -77,7 +77,7 @@ TEST_F(BuildingSignsContentTest, EveryBuildingTheKeeperUsesCarriesItsNameAndIcon
 
 TEST_F(BuildingSignsContentTest, EveryRingAndThePickUpMatShowAnIconOnTheGround) {
     auto rings = level->GetComponentsInChildren<StandStillRing>(true);
-    ASSERT_EQ(rings.size(), 2u) << "the upgrade house's and the feeder station's";
+    ASSERT_EQ(rings.size(), 4u) << "the upgrade house's, the feeder station's, the collection board's and the world map's";
     for (StandStillRing* ring : rings) {
         SCOPED_TRACE(ring->gameObject().Path());
         GameObject* icon = ring->gameObject().FindChild("Icon");
