@@ -109,13 +109,16 @@ TEST(ModelLibraryTest, ModelsInACollisionBoxCoverTheWholeBox) {
 }
 
 TEST(ModelBuilderTest, ARoundPartInAUnitBoxIsWidenedToItsSides) {
-    // An ellipsoid of nine segments reaches 0.5 along x but falls short along z.
+    // An ellipsoid of nine segments falls short of the box's sides.
     ModelBuilder b;
     b.Ellipsoid({0, 0.5f, 0}, {0.5f, 0.5f, 0.5f}, palette::kLeaf, 4, 9);
     const MeshData m = b.FinishInUnitBox({1, 1, 1});
-    EXPECT_LE(m.BoundsMin().z, -0.5f + 1e-4f);
-    EXPECT_GE(m.BoundsMax().z, 0.5f - 1e-4f);
-    EXPECT_NEAR(m.BoundsMax().x, 0.5f, 1e-4f) << "a side it already reaches stays";
+    for (int axis : {0, 2}) {
+        EXPECT_LE(m.BoundsMin()[axis], -0.5f + 1e-4f) << axis;
+        EXPECT_GE(m.BoundsMax()[axis], 0.5f - 1e-4f) << axis;
+        EXPECT_LT(m.BoundsMax()[axis] - m.BoundsMin()[axis], 1.1f) << "widened only as far as it falls short";
+    }
+    EXPECT_NEAR(m.BoundsMin().y, -0.5f, 1e-4f) << "standing on the box's floor";
 }
 
 TEST(ModelBuilderTest, RoofsAndPyramidsFaceOutwardsWhateverTheirSize) {
