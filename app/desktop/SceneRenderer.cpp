@@ -114,8 +114,8 @@ void main() {
         // side of a model stays readable, over a sky-and-ground ambient.
         float sun = clamp((dot(n, -uLightDirection) + 0.3) / 1.3, 0.0, 1.0);
         sun = sun * sun * (3.0 - 2.0 * sun);
-        vec3 ambient = mix(vec3(0.38, 0.35, 0.34), vec3(0.56, 0.57, 0.6), n.y * 0.5 + 0.5);
-        color = base * (ambient + vec3(1.0, 0.96, 0.88) * 0.5 * sun);
+        vec3 ambient = mix(vec3(0.36, 0.33, 0.32), vec3(0.53, 0.54, 0.57), n.y * 0.5 + 0.5);
+        color = base * (ambient + vec3(1.0, 0.96, 0.88) * 0.48 * sun);
     }
     float rim = pow(1.0 - clamp(dot(n, toEye), 0.0, 1.0), 2.0) * uFresnel;
     color += vec3(1.0, 0.95, 0.75) * rim + emission;
