@@ -236,7 +236,8 @@ void UIManager::HandleWorldMapOpen() {
     for (auto& part : inGameUI)
         if (part) part->SetActive(false);
     if (mainMenuPanel) mainMenuPanel->SetActive(false);
-    if (inGameEnvironment) inGameEnvironment->SetActive(false);
+    for (auto& part : inGameEnvironment)
+        if (part) part->SetActive(false);
     if (passiveIncomePopUp) passiveIncomePopUp->SetActive(false);
     if (enclosureLevelUpPanel) enclosureLevelUpPanel->SetActive(false);
     if (worldMapUI) worldMapUI->SetActive(true);
@@ -251,7 +252,8 @@ void UIManager::HandleWorldMapOpen() {
 void UIManager::HandleNewLevelLoad(int) {
     for (auto& part : inGameUI)
         if (part) part->SetActive(true);
-    if (inGameEnvironment) inGameEnvironment->SetActive(true);
+    for (auto& part : inGameEnvironment)
+        if (part) part->SetActive(true);
     if (inGameCoinsText_) coinsText = inGameCoinsText_;
     HandleUpdateCoins(PlayerData::Cash());
 }

@@ -35,9 +35,10 @@ public:
     engine::Ref<engine::GameObject> worldMapUI;
     // Hidden while the world map shows: the in-game interface's parts (the
     // controller lives on the interface itself, so its parts are listed) and
-    // the park's environment (the keeper).
+    // the park's environment (the keeper, the park's camera rig: the map has
+    // its own camera).
     std::vector<engine::Ref<engine::GameObject>> inGameUI;
-    engine::Ref<engine::GameObject> inGameEnvironment;
+    std::vector<engine::Ref<engine::GameObject>> inGameEnvironment;
     engine::TemplateRef coinToSpawn;             // an interface coin (UICoin)
     engine::Ref<engine::Transform> coinContainer;
 

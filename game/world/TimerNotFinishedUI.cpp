@@ -21,7 +21,7 @@ void TimerNotFinishedUI::OnEnable() {
     if (!screen || !screen->PlayButton()) return;
     // Only a bought level shows its countdown, but the screen decides.
     WorldLevelBuilding* building = screen->Building(screen->SelectedWorld() - 1);
-    screen->PlayButton()->interactable = building && building->IsPurchased();
+    WorldMapUIManager::Offer(screen->PlayButton(), building && building->IsPurchased());
 }
 
 void TimerNotFinishedUI::Update() {

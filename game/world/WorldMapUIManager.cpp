@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "engine/scene/Transform.h"
+#include "engine/ui/Image.h"
 #include "game/collection/DinosaurCaptureDataSO.h"
 #include "game/core/BusSystem.h"
 #include "game/core/LevelManager.h"
@@ -67,9 +68,21 @@ void WorldMapUIManager::OnDisable() {
     if (worldMapEnvironment) worldMapEnvironment->SetActive(false);
 }
 
+void WorldMapUIManager::Offer(engine::Button* button, bool offered) {
+    if (!button) return;
+    button->interactable = offered;
+    if (auto* image = button->GetComponent<engine::Image>()) image->color.a = offered ? 1.0f : FadedAlpha;
+}
+
+// The arrows fade only at the ends: cooling down after a press, they keep
+// their look.
 void WorldMapUIManager::UpdateArrows() {
-    if (leftButton) leftButton->interactable = !coolingDown_ && selectedWorld != 1;
-    if (rightButton) rightButton->interactable = !coolingDown_ && selectedWorld != LevelCount() + 1;
+    Offer(leftButton.Get(), selectedWorld != 1);
+    Offer(rightButton.Get(), selectedWorld != LevelCount() + 1);
+    if (coolingDown_) {
+        if (leftButton) leftButton->interactable = false;
+        if (rightButton) rightButton->interactable = false;
+    }
 }
 
 void WorldMapUIManager::Browse(int32_t to, const char* stateFormat) {
@@ -100,7 +113,7 @@ void WorldMapUIManager::UpdateUI() {
         dinoAmountText && dinoAmountText->transform().parent() ? &dinoAmountText->transform().parent()->gameObject() : nullptr;
     if (IsEndSlot()) {
         if (amountHolder) amountHolder->SetActive(false);
-        if (playButton) playButton->interactable = false;
+        Offer(playButton.Get(), false);
         if (levelLockedUI) levelLockedUI->gameObject().SetActive(false);
         if (levelUnlockedUI) levelUnlockedUI->gameObject().SetActive(false);
         return;
@@ -108,7 +121,7 @@ void WorldMapUIManager::UpdateUI() {
     if (amountHolder) amountHolder->SetActive(true);
     WorldLevelBuilding* building = Building(selectedWorld - 1);
     const bool bought = building && building->IsPurchased();
-    if (playButton) playButton->interactable = bought;
+    Offer(playButton.Get(), bought);
     if (bought) {
         if (levelLockedUI) levelLockedUI->gameObject().SetActive(false);
         if (levelUnlockedUI) {

@@ -29,6 +29,7 @@ class WorldLevelBuilding;
 class WorldMapUIManager : public engine::Component {
 public:
     static constexpr float ButtonCoolDown = 0.5f;
+    static constexpr float FadedAlpha = 0.4f;  // a button that cannot be pressed
     static constexpr const char* ToLevelState = "to_level{0}";
     static constexpr const char* ToLevelBackState = "to_level{0}_back";
 
@@ -58,6 +59,10 @@ public:
     // Building `index` (0-based), or null.
     WorldLevelBuilding* Building(int index);
     engine::Button* PlayButton() const { return playButton.Get(); }
+
+    // Makes a button pressable or not, and shows which: one that cannot be
+    // pressed is drawn faded.
+    static void Offer(engine::Button* button, bool offered);
 
     void LeftButtonClick();
     void RightButtonClick();
