@@ -136,6 +136,15 @@ TEST_F(SimRunTest, TheLogFileHasEveryLineWithItsGameTime) {
     EXPECT_LT(at, 5.0);
 }
 
+TEST_F(SimRunTest, ARunsDumpListsOnlyTheErrorsOfThatRun) {
+    // Two runs in one process, as a test program or a restarting bot makes them.
+    const std::string returning = "{\"at\":0,\"do\":\"pref\",\"key\":\"FIRST_TIME_OPENING\",\"int\":0}\n";
+    json bad = RunFor(5.0, returning + "{\"at\":0,\"do\":\"pref\",\"key\":\"CurrentLevel\",\"int\":7}\n");
+    ASSERT_EQ(At(bad, "log").size(), 1u) << At(bad, "log");
+    json good = RunFor(5.0, returning + "{\"at\":0,\"do\":\"pref\",\"key\":\"CurrentLevel\",\"int\":0}\n");
+    EXPECT_EQ(At(good, "log"), json::array());
+}
+
 TEST_F(SimRunTest, TheDumpListsTheSoundsPlayedAndThePulsesGivenInOrder) {
     // Walk out of the park: footsteps, then the landing on the mount pulses.
     json end = RunFor(12.0,
