@@ -3,10 +3,12 @@
 // panels a park shows, and what a purchase pays, saves and starts.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/platform/Preferences.h"
 #include "engine/scene/World.h"
 #include "engine/serial/RecordCodec.h"
 #include "game/collection/DinosaurCaptureDataSO.h"
@@ -22,6 +24,10 @@
 #include "game/world/RequirementsMetUI.h"
 #include "game/world/RequirementsNotMetUI.h"
 #include "game/world/WorldLevelBuilding.h"
+#include "game/world/TimerFinishedUI.h"
+#include "game/world/TimerNotFinishedUI.h"
+#include "game/world/WorldMapOpener.h"
+#include "game/world/WorldMapTrigger.h"
 #include "game/world/WorldMapUIManager.h"
 #include "tests/game/core/CoreFixture.h"
 
@@ -92,6 +98,19 @@ protected:
         auto* unlocked = GameObject::Create("Unlocked", ui);
         screen->levelUnlockedUI = unlocked->AddComponent<LevelUnlockedUI>();
         screen->levelUnlockedUI->dinoCageCount = GameObject::Create("Caught", unlocked)->AddComponent<engine::Text>();
+        auto* collectObject = GameObject::Create("Collect", unlocked);
+        collectObject->SetActive(false);
+        collect = collectObject->AddComponent<TimerFinishedUI>();
+        collect->rvButton = GameObject::Create("Video", collectObject)->AddComponent<engine::Button>();
+        collect->rvButtonCash = GameObject::Create("Cash", &collect->rvButton->gameObject())->AddComponent<engine::Text>();
+        collect->notRVButton = GameObject::Create("Plain", collectObject)->AddComponent<engine::Button>();
+        collect->notRVButtonCash = GameObject::Create("Cash", &collect->notRVButton->gameObject())->AddComponent<engine::Text>();
+        auto* countdownObject = GameObject::Create("Countdown", unlocked);
+        countdownObject->SetActive(false);
+        countdown = countdownObject->AddComponent<TimerNotFinishedUI>();
+        countdown->timerCountText = GameObject::Create("Text", countdownObject)->AddComponent<engine::Text>();
+        screen->levelUnlockedUI->timerFinishedUI = collect;
+        screen->levelUnlockedUI->timerNotFinishedUI = countdown;
     }
     void TearDown() override {
         bus->OnUpdateCash.Remove(cashToken);
@@ -137,6 +156,8 @@ protected:
     WorldMapUIManager* screen = nullptr;
     RequirementsMetUI* metUI = nullptr;
     RequirementsNotMetUI* notMetUI = nullptr;
+    TimerFinishedUI* collect = nullptr;
+    TimerNotFinishedUI* countdown = nullptr;
     std::vector<std::unique_ptr<DinosaurCaptureDataSO>> collections;
     std::vector<std::unique_ptr<GameObject>> templates;
 };
@@ -256,6 +277,80 @@ TEST_F(WorldMapTest, TheSavedFlagIsReadBeforeTheMapFirstShows) {
     EXPECT_TRUE(Building(1)->IsPurchased());
     EXPECT_FALSE(Building(2)->IsPurchased());
     EXPECT_FALSE(environment->activeSelf());
+}
+
+// The world map's amounts: the period's to the nearest ten, the plain
+// button's a third of that to the nearest ten.
+TEST(TimerFinishedUITest, TheMapsAmountsAreRoundedToTens) {
+    struct Case {
+        float base;
+        int rounded, plain;
+    };
+    const Case cases[] = {{834.0f, 830, 280}, {835.0f, 840, 280}, {850.0f, 850, 280}, {700.0f, 700, 230}, {0.0f, 0, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.base);
+        EXPECT_EQ(TimerFinishedUI::MakeRounded(c.base), c.rounded);
+        EXPECT_EQ(TimerFinishedUI::PlainReward(c.rounded), c.plain);
+    }
+}
+
+// Before the home page tutorial is over the first park's collect panel shows
+// even while its period runs, and pays the first building's tutorial amount
+// (the plain button a third of it, unrounded); that ends the tutorial, and
+// the running period shows its countdown from then on.
+TEST_F(WorldMapTest, TheHomePageTutorialsCollectionPaysTheTutorialAmountOnceAndEndsIt) {
+    Building(0)->tutorialPassiveIncome = 700;
+    Open();
+    ASSERT_TRUE(collect->gameObject().activeInHierarchy()) << "the tutorial's collection, though the period runs";
+    EXPECT_EQ(collect->rvButtonCash->text, "700 $");
+    EXPECT_EQ(collect->notRVButtonCash->text, "GET 230 $");
+    EXPECT_FALSE(collect->notRVButton->gameObject().activeSelf()) << "the plain button comes later";
+    Step(101);
+    EXPECT_TRUE(collect->notRVButton->gameObject().activeSelf());
+
+    std::vector<int> paid;
+    auto token = TimerFinishedUI::GetRewards().Add([&](glm::vec3, int amount) { paid.push_back(amount); });
+    collect->NotRVButtonClick();
+    collect->NotRVButtonClick();  // the panel is gone: a second press pays nothing
+    TimerFinishedUI::GetRewards().Remove(token);
+    EXPECT_EQ(paid, std::vector<int>{233});
+    EXPECT_EQ(engine::Preferences::GetInt("IS_HOMEPAGE_TUTORIAL_FINISHED", 0), 1);
+    EXPECT_FALSE(collect->gameObject().activeInHierarchy());
+    EXPECT_TRUE(countdown->gameObject().activeInHierarchy());
+    Step();
+    EXPECT_EQ(countdown->timerCountText->text.substr(0, 2), "29") << countdown->timerCountText->text;
+    EXPECT_TRUE(screen->playButton->IsInteractable());
+}
+
+TEST_F(WorldMapTest, TheRingOpensTheMapOnceAfterStandingStillAndNeverWhileMoving) {
+    PlayerData::SetCurrentLevel(0);
+    auto* ringRoot = GameObject::Create("WorldMapRing");
+    ringRoot->SetActive(false);
+    ringRoot->AddComponent<WorldMapOpener>();
+    auto* trigger = GameObject::Create("Ring", ringRoot)->AddComponent<WorldMapTrigger>();
+    ringRoot->SetActive(true);
+    ASSERT_NE(trigger->opener.Get(), nullptr) << "the opener is found among the parents";
+    int opened = 0;
+    auto token = bus->OnWorldMapOpen.Add([&] { ++opened; });
+    auto stand = [&](int steps, bool moving) {
+        for (int i = 0; i < steps; ++i) trigger->RingStay(0.02f, moving);
+    };
+    trigger->RingEnter();
+    stand(200, true);
+    EXPECT_EQ(opened, 0) << "moving on the ring";
+    stand(45, false);
+    EXPECT_EQ(opened, 0) << "0.9 s";
+    stand(6, false);  // a second of steps summed in floats falls a hair short of it
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(PlayerData::CurrentLevel(), -1);
+    EXPECT_TRUE(std::filesystem::exists(SavingLoadingManager::SavePath())) << "leaving for the map saves";
+    stand(100, false);
+    EXPECT_EQ(opened, 1) << "once per visit";
+    trigger->RingExit();
+    trigger->RingEnter();
+    stand(51, false);
+    EXPECT_EQ(opened, 2);
+    bus->OnWorldMapOpen.Remove(token);
 }
 
 }  // namespace
