@@ -125,7 +125,9 @@ void RegisterUiContent(engine::ComponentRegistry& registry) {
         .Field("coinContainer", &UIManager::coinContainer)
         .Field("passiveIncomeText", &UIManager::passiveIncomeText)
         .Field("passiveIncomePopUp", &UIManager::passiveIncomePopUp)
-        .Field("worldMapUI", &UIManager::worldMapUI);
+        .Field("worldMapUI", &UIManager::worldMapUI)
+        .Field("inGameUI", &UIManager::inGameUI)
+        .Field("inGameEnvironment", &UIManager::inGameEnvironment);
     registry.Component<PauseMenu>("PauseMenu")
         .Field("pauseButton", &PauseMenu::pauseButton)
         .Field("pausePanel", &PauseMenu::pausePanel)
