@@ -127,7 +127,7 @@ TEST_F(SimRunTest, TheLogFileHasEveryLineWithItsGameTime) {
     const std::regex shape(R"(\d+\.\d{3} \[(info|warning|error)\] .+)");
     for (const auto& line : lines) EXPECT_TRUE(std::regex_match(line, shape)) << line;
     auto it = std::find_if(lines.begin(), lines.end(), [](const std::string& l) {
-        return l.find("[error] The stored current level 7 is not a level of this game (2 levels); the first level is "
+        return l.find("[error] The stored current level 7 is not a level of this game (3 levels); the first level is "
                       "loaded") != std::string::npos;
     });
     ASSERT_NE(it, lines.end()) << ::testing::PrintToString(lines);
