@@ -68,7 +68,6 @@ GameHost::GameHost(HostOptions options) : options_(std::move(options)) {
     RegisterAllContent(engine::ComponentRegistry::Global());
     game::SoundLibrary::SetFolder(options_.contentDir / "sounds");
     world_ = std::make_unique<engine::World>();
-    world_->SetDrawn(!options_.headless);
     // Sprite names and sizes for both front ends; only the desktop draws them.
     for (const auto& problem : world_->GetSystem<engine::SpriteCatalog>().Load(options_.contentDir))
         engine::Log::Error("sprites: " + problem.Text());

@@ -25,7 +25,7 @@ struct HostOptions {
     uint64_t seed = 0;                 // 0: from the wall clock
     std::optional<engine::DateTime> clockStart;  // set: a fake wall clock that follows game time
     std::string startScene = "Loading";
-    bool headless = true;  // nothing draws the world (engine::World::drawn is false)
+    bool headless = true;
     // The screen the interface lays out for; the desktop replaces it with the
     // window's size. A phone held upright by default.
     int screenWidth = 1080;

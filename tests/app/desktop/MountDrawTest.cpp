@@ -35,7 +35,6 @@ protected:
         o.dataDir = data.string();
         o.seed = 1;
         o.clockStart = engine::DateTime::FromCivil(2026, 1, 1, 12, 0, 0, engine::DateTimeKind::Utc);
-        o.headless = false;  // its frames are collected as the window draws them
         host = std::make_unique<app::GameHost>(o);
         input = app::MakeCanvasInput();
     }
