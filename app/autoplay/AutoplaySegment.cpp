@@ -123,6 +123,7 @@ json Sample(const json& s, const AutoplayBot& bot, engine::World& world, double 
             {"visitors", visitors.value("active", 0)},
             {"visitorsMax", visitors.value("max", 0)},
             {"particles", particles},
+            {"tutorial", s.contains("tutorial") && s.at("tutorial").is_object() ? s.at("tutorial").value("step", -1) : -1},
             {"goal", bot.goal()},
             {"idle", bot.idle()}};
 }
