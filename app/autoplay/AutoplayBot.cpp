@@ -552,10 +552,14 @@ AutoplayBot::Goal AutoplayBot::Choose(double time) {
     if (fullest)
         if (auto* pile = pileOf(*fullest)) return walkTo(pile, "collect a pile", 0.6f, false);
 
-    // Nothing of its own to do: where the tutorial points, if anywhere.
-    if (!lessonTarget.empty())
-        if (engine::GameObject* object = w.Find(lessonTarget); object && !Blocked(object, time))
-            return walkTo(object, "follow the tutorial to " + lessonTarget, 1.5f, true);
+    // Nothing of its own to do: where the tutorial points, if anywhere, once
+    // (standing on there for good would stand in the visitors' way: a keeper
+    // standing still before the park's exit keeps every visitor from leaving).
+    if (!lessonTarget.empty() && !tutorialVisited_.count(lessonTarget))
+        if (engine::GameObject* object = w.Find(lessonTarget); object && !Blocked(object, time)) {
+            if (Flat(TouchPoint(*object), here) < 2.0f) tutorialVisited_.insert(lessonTarget);
+            else return walkTo(object, "follow the tutorial to " + lessonTarget, 1.5f, false);
+        }
 
     // Nothing to afford or do: wait by the spot the arrow shows.
     g.what = "idle";

@@ -116,6 +116,7 @@ private:
     double chaseCharm_ = 0.0, chaseProgressAt_ = 0.0;  // the charm of the chased dinosaur, and since when
     double lastPanelTap_ = -1e9;
     int cashBeforeIncome_ = -1;
+    std::set<std::string> tutorialVisited_;  // tutorial targets walked to this sitting
     std::set<std::string> chestsWatched_;  // offers answered this sitting
     bool finishedNoted_ = false;
 };

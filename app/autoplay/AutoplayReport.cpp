@@ -104,6 +104,9 @@ void AutoplayReport::Add(const json& event) {
     } else if (kind == "tutorial") {
         tutorial_.push_back({{"t", t}, {"step", event.value("step", -1)}, {"name", event.value("name", "")}});
     } else if (kind == "finished") {
+        // Each sitting's bot says so again once it sees the park done.
+        for (const auto& p : parks_)
+            if (p.value("level", -1) == event.value("level", 0)) return;
         parks_.push_back({{"level", event.value("level", 0)}, {"t", t}, {"minutes", Minutes(t)}});
         progress();
     } else if (kind == "error") {
