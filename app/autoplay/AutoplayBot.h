@@ -51,7 +51,7 @@ public:
     // How often it looks (game seconds) and how long it waits between two
     // videos it watches of its own choosing (the chests' and the income's
     // aside).
-    static constexpr double LookEvery = 0.25;
+    static constexpr double LookEvery = 0.5;
     static constexpr double VideoEvery = 90.0;
 
 private:
