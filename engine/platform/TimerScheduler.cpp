@@ -78,6 +78,12 @@ void TimerScheduler::AdvanceFake(FakeWallClock& clock, int64_t targetTicks) {
         clock.Store(targetTicks);
         return;
     }
+    // With no timer due by then there is nothing for the worker to fire: the
+    // clock moves on here, without a round trip to the worker every frame.
+    if (queue_.empty() || queue_.begin()->first.due > targetTicks) {
+        if (targetTicks > clock.UtcTicks()) clock.Store(targetTicks);
+        return;
+    }
 #ifdef __EMSCRIPTEN__
     DeliverFakeLocked(lock, clock, targetTicks);
     return;
