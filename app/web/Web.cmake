@@ -12,8 +12,8 @@ set(SAURPARK_WEB_SPRITE_PIXELS 384)
 
 add_library(app_sprites INTERFACE)
 target_include_directories(app_sprites INTERFACE ${CMAKE_SOURCE_DIR})
-target_link_libraries(app_sprites INTERFACE engine_ui)
-saurpark_declare_module(app_sprites DIR ${A}/sprites USES engine_ui)
+target_link_libraries(app_sprites INTERFACE engine_ui app_meshes)
+saurpark_declare_module(app_sprites DIR ${A}/sprites USES engine_ui app_meshes)
 saurpark_module(app_sim DIR ${A}/sim USES app_host ${SAURPARK_ENGINE_MODULES} ${SAURPARK_GAME_MODULES}
   LIBS CLI11::CLI11 nlohmann_json::nlohmann_json)
 saurpark_module(app_desktop DIR ${A}/desktop USES app_host app_sim app_meshes app_sprites ${SAURPARK_ENGINE_MODULES}
