@@ -4,6 +4,7 @@
 
 #include "app/ContentSetup.h"
 #include "app/meshes/DinoMeshes.h"
+#include "app/meshes/LandmarkMeshes.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/base/StateReport.h"
@@ -65,6 +66,7 @@ GameHost::GameHost(HostOptions options) : options_(std::move(options)) {
     // The content names the dinosaur meshes; both front ends need them so
     // bounds and visibility agree between the window and the headless run.
     meshes::DinoMeshes::RegisterAll();
+    meshes::LandmarkMeshes::RegisterAll();
     RegisterAllContent(engine::ComponentRegistry::Global());
     game::SoundLibrary::SetFolder(options_.contentDir / "sounds");
     world_ = std::make_unique<engine::World>();

@@ -17,6 +17,10 @@
 #include "game/progression/PassiveIncomePopUp.h"
 #include "game/progression/PopUpTimerFinishedUI.h"
 #include "game/progression/RewardChest.h"
+#include "game/world/DiscoveryUI.h"
+#include "game/world/PointOfInterest.h"
+#include "game/world/SpecialDinoLair.h"
+#include "game/world/SpecialDinoSpawnUI.h"
 
 namespace game {
 
@@ -42,7 +46,8 @@ void UIManager::StopReporting() {
 
 nlohmann::json UIManager::Report() const {
     nlohmann::json open = nlohmann::json::array();
-    for (const engine::GameObject* panel : {mainMenuPanel.Get(), enclosureLevelUpPanel.Get(), passiveIncomePopUp.Get()})
+    for (const engine::GameObject* panel : {mainMenuPanel.Get(), enclosureLevelUpPanel.Get(), passiveIncomePopUp.Get(),
+                                            discoverPanel.Get(), specialDinoSpawnPanel.Get()})
         if (panel && panel->activeInHierarchy()) open.push_back(panel->name());
     auto textOf = [](const engine::Ref<engine::Text>& t) -> nlohmann::json {
         return t ? nlohmann::json(t->text) : nlohmann::json(nullptr);
@@ -59,6 +64,8 @@ void UIManager::SubscribeStatic() {
     PassiveIncomeLevelManager::OnPassiveIncomeUpdate().Add(this, &UIManager::HandlePassiveIncomeText);
     PopUpTimerFinishedUI::GetRewards().Add(this, &UIManager::HandleGrantedRewards);
     RewardChest::GetRewards().Add(this, &UIManager::HandleGrantedRewards);
+    PointOfInterest::OnDiscover().Add(this, &UIManager::HandleDiscovery);
+    SpecialDinoLair::OnTimerEnd().Add(this, &UIManager::HandleArrive);
 }
 
 void UIManager::UnsubscribeStatic() {
@@ -69,6 +76,8 @@ void UIManager::UnsubscribeStatic() {
     PassiveIncomeLevelManager::OnPassiveIncomeUpdate().Remove(this, &UIManager::HandlePassiveIncomeText);
     PopUpTimerFinishedUI::GetRewards().Remove(this, &UIManager::HandleGrantedRewards);
     RewardChest::GetRewards().Remove(this, &UIManager::HandleGrantedRewards);
+    PointOfInterest::OnDiscover().Remove(this, &UIManager::HandleDiscovery);
+    SpecialDinoLair::OnTimerEnd().Remove(this, &UIManager::HandleArrive);
 }
 
 // The game manager shows the stored cash once, when it is enabled; whether we
@@ -210,6 +219,22 @@ void UIManager::OnPassiveIncomePopUp(int level) {
     if (level == -1 || (bus && bus->fromWorldMap)) return;
     if (engine::Preferences::GetInt(Constants::IsHomePageTutorialFinished, 0) != 1) return;
     HandlePassiveIncomePopup();
+}
+
+}  // namespace game
+
+namespace game {
+
+void UIManager::HandleDiscovery(PointOfInterest& landmark) {
+    if (!discoverPanel) return;
+    discoverPanel->SetActive(true);
+    if (auto* panel = discoverPanel->GetComponent<DiscoveryUI>()) panel->SetText(landmark.poiName);
+}
+
+void UIManager::HandleArrive(SpecialDinoLair& lair) {
+    if (!specialDinoSpawnPanel) return;
+    specialDinoSpawnPanel->SetActive(true);
+    if (auto* panel = specialDinoSpawnPanel->GetComponent<SpecialDinoSpawnUI>()) panel->SetText(lair.dinoName);
 }
 
 }  // namespace game

@@ -19,6 +19,8 @@
 namespace game {
 
 class Enclosure;
+class PointOfInterest;
+class SpecialDinoLair;
 
 class UIManager : public engine::Component {
 public:
@@ -32,6 +34,8 @@ public:
     // The world map's interface, where the home page tutorial runs; empty in
     // a game without a world map.
     engine::Ref<engine::GameObject> worldMapUI;
+    engine::Ref<engine::GameObject> discoverPanel;          // carries the DiscoveryUI
+    engine::Ref<engine::GameObject> specialDinoSpawnPanel;  // carries the SpecialDinoSpawnUI
     engine::TemplateRef coinToSpawn;             // an interface coin (UICoin)
     engine::Ref<engine::Transform> coinContainer;
 
@@ -51,6 +55,9 @@ public:
     void HandlePassiveIncomePopup();
     void OnPassiveIncomePopUp(int level);
     void SpawnCoin(const glm::vec3& position, int reward);
+    // "<name> Discovered" for a landmark, "Alpha <name> Arrived" for an alpha out of its lair.
+    void HandleDiscovery(PointOfInterest& landmark);
+    void HandleArrive(SpecialDinoLair& lair);
 
     UIManager() = default;
     UIManager(const UIManager&) = default;

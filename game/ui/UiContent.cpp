@@ -21,7 +21,9 @@ void RegisterUiContent(engine::ComponentRegistry& registry) {
         .Field("coinContainer", &UIManager::coinContainer)
         .Field("passiveIncomeText", &UIManager::passiveIncomeText)
         .Field("passiveIncomePopUp", &UIManager::passiveIncomePopUp)
-        .Field("worldMapUI", &UIManager::worldMapUI);
+        .Field("worldMapUI", &UIManager::worldMapUI)
+        .Field("discoverPanel", &UIManager::discoverPanel)
+        .Field("specialDinoSpawnPanel", &UIManager::specialDinoSpawnPanel);
     registry.Component<PauseMenu>("PauseMenu")
         .Field("pauseButton", &PauseMenu::pauseButton)
         .Field("pausePanel", &PauseMenu::pausePanel)
