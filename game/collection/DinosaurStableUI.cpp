@@ -43,6 +43,8 @@ DinosaurStableUIItem* DinosaurStableUI::SlotOf(SpecialDinosaurType type) const {
 
 // The routine runs on the stable: the panel's own object is hidden until it opens.
 void DinosaurStableUI::OpenUI(float delay) {
+    // Asked before the panel first woke (its holder starts hidden).
+    if (!dinosaurStable) dinosaurStable = GetComponentInParent<DinosaurStable>(true);
     const int request = ++openRequest_;
     if (DinosaurStable* stable = Stable())
         stable->StartRoutine(OpenAfter(delay, request));

@@ -54,6 +54,8 @@ public:
     engine::Ref<FollowObject> followObject;
 
     bool IsDiscovered() const { return isDiscovered; }
+    // The discovery volume: triggerCollider, else the object's own collider.
+    engine::Collider* Trigger() const;
 
     // Enables the discovery volume unless the landmark is discovered already
     // (a bought tile wakes the landmarks on it).
@@ -99,7 +101,6 @@ protected:
     void ScheduleTriggerCheck();
     // Creates the shower's coins (rewardAmount / 5 of them) at the spawn point.
     std::vector<Coin*> SpawnCoins();
-    engine::Collider* Trigger() const;
 
 private:
     void CheckTrigger();

@@ -58,7 +58,8 @@ TEST_F(BuildingSignsContentTest, EveryBuildingTheKeeperUsesCarriesItsNameAndIcon
         const char* building;
         const char* name;
         const char* icon;
-    } cases[] = {{"FeederHouse", "Feeder house", "meat"}, {"UpgradeHouse", "Upgrades", "star"}};
+    } cases[] = {{"FeederHouse", "Feeder house", "meat"}, {"UpgradeHouse", "Upgrades", "star"},
+                 {"Stable", "Stable", "special_Velociraptor"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.building);
         GameObject* building = Find(*level, c.building);
@@ -77,7 +78,7 @@ TEST_F(BuildingSignsContentTest, EveryBuildingTheKeeperUsesCarriesItsNameAndIcon
 
 TEST_F(BuildingSignsContentTest, EveryRingAndThePickUpMatShowAnIconOnTheGround) {
     auto rings = level->GetComponentsInChildren<StandStillRing>(true);
-    ASSERT_EQ(rings.size(), 2u) << "the upgrade house's and the feeder station's";
+    ASSERT_EQ(rings.size(), 3u) << "the upgrade house's, the feeder station's and the stable's";
     for (StandStillRing* ring : rings) {
         SCOPED_TRACE(ring->gameObject().Path());
         GameObject* icon = ring->gameObject().FindChild("Icon");
