@@ -8,6 +8,7 @@
 #include "engine/physics/PhysicsContent.h"
 #include "engine/render/RenderContent.h"
 #include "engine/ui/UiContent.h"
+#include "game/collection/CollectionContent.h"
 #include "game/collection/SpecialDinosaurContent.h"
 #include "game/core/CoreContent.h"
 #include "game/dinosaurs/ArrowContent.h"
@@ -38,6 +39,7 @@ void RegisterGameContent(engine::ComponentRegistry& registry) {
     RegisterArrowContent(registry);
     RegisterParkContent(registry);
     RegisterProgressionContent(registry);
+    RegisterCollectionContent(registry);
     RegisterSpecialDinosaurContent(registry);
     RegisterWorldContent(registry);
     game::RegisterUiContent(registry);

@@ -78,7 +78,7 @@ TEST_F(BuildingSignsContentTest, EveryBuildingTheKeeperUsesCarriesItsNameAndIcon
 
 TEST_F(BuildingSignsContentTest, EveryRingAndThePickUpMatShowAnIconOnTheGround) {
     auto rings = level->GetComponentsInChildren<StandStillRing>(true);
-    ASSERT_EQ(rings.size(), 3u) << "the upgrade house's, the feeder station's and the stable's";
+    ASSERT_EQ(rings.size(), 5u) << "the upgrade house's, the feeder station's, the collection board's, the world map's and the stable's";
     for (StandStillRing* ring : rings) {
         SCOPED_TRACE(ring->gameObject().Path());
         GameObject* icon = ring->gameObject().FindChild("Icon");
