@@ -1,6 +1,7 @@
 #include "game/world/PointOfInterest.h"
 
 #include <algorithm>
+#include <cstddef>
 
 #include "engine/base/Log.h"
 #include "engine/base/StateReport.h"
@@ -42,15 +43,21 @@ PointOfInterest::~PointOfInterest() {
     if (all.empty()) engine::StateReport::Remove("landmarks");
 }
 
+std::string PointOfInterest::DiscoveredKey(const std::vector<std::string>& chain) {
+    const size_t first = chain.size() > 4 ? chain.size() - 4 : 0;
+    const std::vector<std::string> names(chain.begin() + static_cast<std::ptrdiff_t>(first), chain.end());
+    if (names.size() == 4) return PreferenceKeys::Discovered(names[0], names[1], names[2], names[3]);
+    std::string key;
+    for (const std::string& n : names) key += n + "_";
+    return key + "discovered";
+}
+
 std::string PointOfInterest::DiscoveredKey(const engine::GameObject& landmark) {
     // Up to three ancestors, outermost first.
     std::vector<std::string> names{landmark.name()};
     for (const engine::Transform* t = landmark.transform().parent(); t && names.size() < 4; t = t->parent())
         names.insert(names.begin(), t->gameObject().name());
-    if (names.size() == 4) return PreferenceKeys::Discovered(names[0], names[1], names[2], names[3]);
-    std::string key;
-    for (const std::string& n : names) key += n + "_";
-    return key + "discovered";
+    return DiscoveredKey(names);
 }
 
 std::string PointOfInterest::DiscoveredKey() const { return DiscoveredKey(gameObject()); }

@@ -66,6 +66,8 @@ public:
     // writing empty names, so its key is never that of a deeper namesake.
     std::string DiscoveredKey() const;
     static std::string DiscoveredKey(const engine::GameObject& landmark);
+    // The key of a name chain, outermost first (only its last four count).
+    static std::string DiscoveredKey(const std::vector<std::string>& chain);
 
     // The coins the last shower threw (this run).
     int CoinsThrown() const { return coinsThrown_; }

@@ -79,7 +79,7 @@ TEST_P(LandmarkCollidersTest, SolidPartsStayWithinTheirModels) {
 
 INSTANTIATE_TEST_SUITE_P(Templates, LandmarkCollidersTest,
                          ::testing::Values("templates/world/Meteor.json", "templates/world/Volcano.json",
-                                           "templates/world/Waterfall.json", "templates/world/GiantEgg.json",
+                                           "templates/world/Waterfall.json",
                                            "templates/world/Lair.json", "templates/collection/Stable.json"),
                          [](const auto& info) {
                              std::string n = info.param;

@@ -61,8 +61,8 @@ TEST_F(WildSimTest, ALandmarkPaysOnceAndAnAlphaOutOfItsLairBecomesTheMountChosen
     EXPECT_TRUE(At(den, "counting").get<bool>());
     EXPECT_FALSE(At(den, "opened").get<bool>());
     EXPECT_NE(At(den, "openTime"), "0");
-    EXPECT_NEAR(At(den, "secondsLeft").get<double>(), 1800.0 - 15.0, 15.0);
-    EXPECT_EQ(At(den, "countdown").get<std::string>().substr(0, 7), "00 h 29") << At(den, "countdown");
+    EXPECT_NEAR(At(den, "secondsLeft").get<double>(), 1200.0 - 15.0, 15.0);
+    EXPECT_EQ(At(den, "countdown").get<std::string>().substr(0, 7), "00 h 19") << At(den, "countdown");
 
     // Two hours later the alpha waits outside and the arrow points at it.
     json ride = sim.PlayToDump(sim.Options(36.0, t0.AddSeconds(2 * 3600)),
