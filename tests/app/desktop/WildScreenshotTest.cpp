@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "WindowPictures.h"
 #include "WindowRun.h"
 #include "app/desktop/Screenshot.h"
 #include "support/SimRun.h"
@@ -17,7 +18,6 @@
 namespace fs = std::filesystem;
 using app::desktop::Image;
 using app::desktop::Screenshot;
-using testsupport::Look;
 using testsupport::Region;
 using testsupport::Rgb;
 using testsupport::Share;
@@ -25,38 +25,14 @@ using testsupport::WindowRun;
 
 namespace {
 
-struct WindowSize {
-    int width, height;
-    const char* name;
-};
-void PrintTo(const WindowSize& s, std::ostream* os) { *os << s.width << "x" << s.height; }
-const WindowSize kPhone{540, 960, "Phone"}, kDesktop{1280, 720, "Desktop"};
+using namespace windowtest;
 
-// A box of the main interface (1080 x 1920 canvas units matched half to the
-// width and half to the height) as a share of the window.
-Region Place(glm::vec2 anchor, glm::vec2 pivot, glm::vec2 size, glm::vec2 position, const WindowSize& s) {
-    const float scale = std::sqrt(static_cast<float>(s.width) / 1080.0f * static_cast<float>(s.height) / 1920.0f);
-    const glm::vec2 screen(static_cast<float>(s.width), static_cast<float>(s.height));
-    const glm::vec2 px = size * scale, min = anchor * screen + position * scale - pivot * px;
-    return {min.x / screen.x, 1.0f - (min.y + px.y) / screen.y, (min.x + px.x) / screen.x, 1.0f - min.y / screen.y};
-}
 // The banner the discovery and the arrival share, high in the middle.
-Region Banner(const WindowSize& s) { return Place({0.5f, 1}, {0.5f, 1}, {900, 200}, {0, -460}, s); }
+Region Banner(const WindowSize& s) { return Place(UiBox{{0.5f, 1}, {0.5f, 1}, {900, 200}, {0, -460}}, s); }
 
-bool White(Rgb c) { return c.r > 230 && c.g > 230 && c.b > 230; }
 bool Cream(Rgb c) { return c.r >= 245 && c.g >= 230 && c.b >= 190 && c.b <= 235 && c.r - c.b > 15; }
 bool Night(Rgb c) { return std::abs(c.r - 59) < 14 && std::abs(c.g - 42) < 14 && std::abs(c.b - 90) < 16; }
-bool Gold(Rgb c) { return c.r > 220 && c.g > 150 && c.g < 230 && c.b < 90; }
 bool Tick(Rgb c) { return std::abs(c.r - 108) < 20 && std::abs(c.g - 194) < 20 && std::abs(c.b - 74) < 20; }
-
-void ExpectDrawn(const Image& img, Region r, const std::string& what, size_t colours, double flat) {
-    const auto look = Look(img, r);
-    EXPECT_GE(look.colours, colours) << what << " " << r << ": too few colours, a flat block or blank";
-    EXPECT_LT(look.flat, flat) << what << " " << r << ": one colour covers it";
-}
-void ExpectShare(const Image& img, Region r, bool (*match)(Rgb), double atLeast, const std::string& what) {
-    EXPECT_GE(Share(img, r, match), atLeast) << what << " in " << r;
-}
 
 const std::string kStart = "{\"at\":4.5,\"do\":\"tap\",\"target\":\"GameUI/StartPress\"}\n";
 
@@ -71,7 +47,7 @@ void PrintTo(const WildCase& c, std::ostream* os) { *os << c.name; }
 const std::vector<WildCase> kCases = {
     // Riding into the meteor's crater: the banner names it while the camera
     // looks at the meteor.
-    {"DiscoveryBanner", kStart + "{\"at\":5,\"do\":\"walk-to\",\"object\":\"Meteor\",\"within\":4}\n", {12.6, 25.0},
+    {"DiscoveryBanner", kStart + "{\"at\":5,\"do\":\"walk-to\",\"object\":\"Meteor\",\"within\":4}\n", {12.6, 14.6},
      [](const std::vector<Image>& shots, const WindowSize& s) {
          ExpectDrawn(shots.at(0), Banner(s), "the discovery banner", 12, 0.85);
          ExpectShare(shots.at(0), Banner(s), Cream, 0.3, "the banner's cream face");
