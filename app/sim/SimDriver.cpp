@@ -24,6 +24,10 @@ SimDriver::SimDriver(SimOptions options, std::vector<SimCommand> script) : optio
     } catch (const std::runtime_error& e) {
         throw SimFailure(e.what());
     }
+    // The dump's "log" is this run's errors: a run earlier in the same
+    // process (a test program, a bot restarting the game) must not leak its
+    // errors into this one.
+    engine::Log::ClearErrors();
     host_ = std::make_unique<GameHost>(options_.host);
     recorder_->SetClock([this] { return time(); });
     runner_ = std::make_unique<ScriptRunner>(*host_, std::move(script), [this] { return time(); });

@@ -160,6 +160,54 @@ std::string ReadFileName(const nlohmann::json& value, ReadContext& ctx) {
     return value.get<std::string>();
 }
 
+// A curve: a list of keys, each {"time": t, "value": v} with optional
+// "inTangent" and "outTangent" (0 when left out), or [t, v] / [t, v, in, out].
+void ReadCurve(const nlohmann::json& value, AnimationCurve& out, ReadContext& ctx) {
+    static const std::string expected =
+        "a curve: a list of keys {\"time\", \"value\", \"inTangent\", \"outTangent\"} or [time, value(, in, out)]";
+    if (!value.is_array()) ctx.Fail(expected, value);
+    out.keys.clear();
+    for (size_t i = 0; i < value.size(); ++i) {
+        ReadContext::PathScope scope(ctx, i);
+        const nlohmann::json& k = value[i];
+        CurveKey key;
+        if (k.is_array()) {
+            if (k.size() != 2 && k.size() != 4) ctx.Fail("a key [time, value] or [time, value, inTangent, outTangent]", k);
+            float parts[4] = {0, 0, 0, 0};
+            for (size_t j = 0; j < k.size(); ++j) {
+                ReadContext::PathScope part(ctx, j);
+                parts[j] = ReadFloatIn(k[j], nullptr, ctx);
+            }
+            key = {parts[0], parts[1], parts[2], parts[3]};
+        } else if (k.is_object()) {
+            for (auto it = k.begin(); it != k.end(); ++it)
+                if (it.key() != "time" && it.key() != "value" && it.key() != "inTangent" && it.key() != "outTangent") {
+                    ReadContext::PathScope field(ctx, it.key());
+                    ctx.Fail("no such key field (time, value, inTangent, outTangent)");
+                }
+            auto read = [&](const char* name, float& into, bool required) {
+                auto it = k.find(name);
+                if (it == k.end()) {
+                    if (required) ctx.Fail(std::string("a key with \"") + name + "\"", k);
+                    return;
+                }
+                ReadContext::PathScope field(ctx, name);
+                into = ReadFloatIn(*it, nullptr, ctx);
+            };
+            read("time", key.time, true);
+            read("value", key.value, true);
+            read("inTangent", key.inTangent, false);
+            read("outTangent", key.outTangent, false);
+        } else {
+            ctx.Fail(expected, k);
+        }
+        if (!out.keys.empty() && !(key.time > out.keys.back().time))
+            ctx.Fail("key times must rise: this key is at " + std::to_string(key.time) + ", not after " +
+                     std::to_string(out.keys.back().time));
+        out.keys.push_back(key);
+    }
+}
+
 Object* PickObjectOrComponent(GameObject& target, const std::string& component) {
     if (component.empty()) return &target;
     for (auto& c : target.components())

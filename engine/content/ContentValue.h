@@ -7,6 +7,8 @@
 //   Ref<GameObject> and Ref<SomeComponent> ("path", "path#Type", "#Type"),
 //   Ref<SomeAsset> for DataAsset types (a file under the content root),
 //   TemplateRef (a template file), CallbackList (bindings),
+//   AnimationCurve (a list of keys: {"time", "value", "inTangent", "outTangent"}
+//   or [time, value(, inTangent, outTangent)], times rising),
 //   and registered records (a JSON object of their fields).
 // Every number read is checked against a range (ValueRange.h): the one given
 // for the field, else its kind's default.
@@ -21,6 +23,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "engine/base/AnimationCurve.h"
 #include "engine/content/Binding.h"
 #include "engine/content/DataAsset.h"
 #include "engine/content/ReadContext.h"
@@ -67,6 +70,7 @@ std::string ReadString(const nlohmann::json& value, ReadContext& ctx);
 bool ReadBool(const nlohmann::json& value, ReadContext& ctx);
 void CheckArray(const nlohmann::json& value, size_t exactSize, ReadContext& ctx);  // exactSize 0: any
 std::string ReadFileName(const nlohmann::json& value, ReadContext& ctx);           // "" for null
+void ReadCurve(const nlohmann::json& value, AnimationCurve& out, ReadContext& ctx);
 // The object itself, or its component of that registered name.
 Object* PickObjectOrComponent(GameObject& target, const std::string& component);
 }  // namespace content_detail
@@ -156,6 +160,8 @@ void ReadContentValue(const nlohmann::json& value, T& out, ReadContext& ctx, con
     } else if constexpr (std::is_same_v<T, TemplateRef>) {
         std::string file = ReadFileName(value, ctx);
         out = file.empty() ? TemplateRef() : ctx.Template(file);
+    } else if constexpr (std::is_same_v<T, AnimationCurve>) {
+        ReadCurve(value, out, ctx);
     } else if constexpr (std::is_same_v<T, CallbackList>) {
         ctx.ReadCallbacks(value, out);
     } else {

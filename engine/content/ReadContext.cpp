@@ -123,6 +123,12 @@ long long ReadContext::ReadEnum(const nlohmann::json& value, std::type_index typ
     Fail("a number (this enum has no registered names)", value);
 }
 
+namespace {
+bool IsAssetFile(const std::string& text) {
+    return text.size() > 5 && text.compare(text.size() - 5, 5, ".json") == 0;
+}
+}  // namespace
+
 void ReadContext::ReadCallbacks(const nlohmann::json& value, CallbackList& list) {
     content_detail::CheckArray(value, 0, *this);
     list.bindings.clear();
@@ -148,11 +154,16 @@ void ReadContext::ReadCallbacks(const nlohmann::json& value, CallbackList& list)
         {
             PathScope key(*this, "target");
             if (!entry.contains("target") || entry["target"].is_null()) Fail("a target object or component");
-            RefRequest request;
-            request.expected = "an object or a component";
-            request.pick = &content_detail::PickObjectOrComponent;
-            request.assign = [&binding](Object* resolved) { binding.target = resolved; };
-            Reference(entry["target"], std::move(request));
+            // A data asset by its file (an event channel that any template may raise).
+            if (const nlohmann::json& t = entry["target"]; t.is_string() && IsAssetFile(t.get<std::string>())) {
+                binding.target = Asset(t.get<std::string>());
+            } else {
+                RefRequest request;
+                request.expected = "an object or a component";
+                request.pick = &content_detail::PickObjectOrComponent;
+                request.assign = [&binding](Object* resolved) { binding.target = resolved; };
+                Reference(entry["target"], std::move(request));
+            }
         }
         using ArgKind = MethodRegistry::ArgKind;
         PathScope key(*this, "argument");

@@ -326,6 +326,7 @@ glm::vec3 NavigationSystem::Impl::DestinationExtents(const NavMeshAgent& a) cons
 }
 
 void NavigationSystem::Impl::Step(float dt) {
+    BakeAhead();
     if (!crowd) return;
     UpdateObstacles();
     AfterMeshChange();

@@ -2,7 +2,8 @@
 // The navigation system's inside, shared by the files that implement it:
 //   NavigationSystem.cpp  the system: settings, registration of surfaces,
 //                         obstacles and agents, the frame step's entry
-//   NavBake.cpp           baking surfaces into tiles (only changed tiles)
+//   NavBake.cpp           baking surfaces into tiles (only changed tiles),
+//                         and ahead of the bake while it waits
 //   NavTileHash.cpp       which tiles a bake must rebuild
 //   NavCarving.cpp        obstacles carved through the tile cache
 //   NavCrowd.cpp          agents in the crowd: placement, paths, steering
@@ -13,7 +14,10 @@
 #include <cstring>
 #include <limits>
 #include <map>
+#include <memory>
 #include <set>
+#include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -30,6 +34,7 @@
 #include "engine/nav/NavMeshObstacle.h"
 #include "engine/nav/NavTileBuilder.h"
 #include "engine/nav/NavTileHash.h"
+#include "engine/nav/NavTileStore.h"
 #include "engine/nav/NavigationSystem.h"
 
 namespace engine {
@@ -155,6 +160,17 @@ struct NavigationSystem::Impl {
     TileHashes tileHashes;
     glm::vec3 meshMin{0.0f}, meshMax{0.0f};  // bounds of the tiles, for clamping queries
     int lastRebuilt = 0;
+    int lastVoxelised = 0;  // tiles the last bake had to voxelise itself
+
+    // Baking ahead: once surfaces come or go, the tiles the next bake will
+    // need are voxelised into the store a few per frame, so the bake itself
+    // (the game waits a moment before it) only puts them in.
+    static constexpr double AheadBudgetSeconds = 0.003;  // per frame; at least one tile
+    bool surfacesChanged = false;
+    std::vector<NavBox> aheadBoxes;
+    std::vector<std::pair<TileKey, std::vector<const NavBox*>>> ahead;
+    size_t aheadNext = 0;
+    void BakeAhead();
     bool meshChanged = false;  // agents off the mesh get another try
 
     std::vector<NavMeshSurface*> surfaces;
@@ -176,8 +192,19 @@ struct NavigationSystem::Impl {
 
     // ------------------------------------------------------------ baking
 
-    std::vector<NavBox> CollectBoxes();
+    // The active surfaces' boxes; quiet leaves the errors to the bake.
+    std::vector<NavBox> CollectBoxes(bool quiet = false);
+    // Which boxes touch each tile column; report logs a park too big to hold.
+    using TilePlan = std::map<TileKey, std::vector<const NavBox*>>;
+    TilePlan PlanTiles(const std::vector<NavBox>& boxes, bool report) const;
+    bool BuiltWithSettings() const;  // a mesh exists, baked with the current settings
     void Bake(bool everything);
+    // A tile's layers and navigation tiles, from the store or baked now.
+    std::shared_ptr<const BakedTile> BakedFor(const TileKey& key, const std::vector<const NavBox*>& boxes);
+    // Puts a baked tile column into the tile cache and the mesh, in the
+    // order and with the references the cache's own build would give.
+    void AddBaked(const TileKey& key, const BakedTile& tile, const std::unordered_set<dtCompressedTileRef>& carved);
+    std::unordered_set<dtCompressedTileRef> CarvedTiles() const;
     void RemoveTiles(const TileKey& key);
     static bool TouchesTiles(const ObstacleFootprint& f, const std::set<TileKey>& tiles, float tw);
 

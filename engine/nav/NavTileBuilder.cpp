@@ -6,6 +6,9 @@
 #include <memory>
 
 #include <recastnavigation/DetourAlloc.h>
+#include <recastnavigation/DetourNavMesh.h>
+#include <recastnavigation/DetourNavMeshBuilder.h>
+#include <recastnavigation/DetourTileCache.h>
 #include <recastnavigation/DetourTileCacheBuilder.h>
 #include <recastnavigation/Recast.h>
 
@@ -30,6 +33,22 @@ struct CompactDeleter {
 };
 struct LayerSetDeleter {
     void operator()(rcHeightfieldLayerSet* p) const { rcFreeHeightfieldLayerSet(p); }
+};
+
+// The tile cache's own working set for one layer, freed through its allocator.
+struct LayerWork {
+    dtTileCacheAlloc& alloc;
+    dtTileCacheLayer* layer = nullptr;
+    dtTileCacheContourSet* contours = nullptr;
+    dtTileCachePolyMesh* mesh = nullptr;
+    explicit LayerWork(dtTileCacheAlloc& a) : alloc(a) {}
+    LayerWork(const LayerWork&) = delete;
+    LayerWork& operator=(const LayerWork&) = delete;
+    ~LayerWork() {
+        if (layer) dtFreeTileCacheLayer(&alloc, layer);
+        if (contours) dtFreeTileCacheContourSet(&alloc, contours);
+        if (mesh) dtFreeTileCachePolyMesh(&alloc, mesh);
+    }
 };
 
 }  // namespace
@@ -142,6 +161,71 @@ std::vector<std::vector<unsigned char>> NavTileBuilder::BuildTile(int tx, int tz
         out.emplace_back(data, data + size);
         dtFree(data);
     }
+    return out;
+}
+
+BakedTile NavTileBuilder::BakeTile(int tx, int tz, const std::vector<const NavBox*>& boxes,
+                                   dtTileCacheCompressor& compressor, dtTileCacheMeshProcess& meshProcess) const {
+    BakedTile tile;
+    for (auto& data : BuildTile(tx, tz, boxes, compressor)) {
+        BakedLayer l;
+        l.layer = reinterpret_cast<const dtTileCacheLayerHeader*>(data.data())->tlayer;
+        l.navData = NavTileOf(data, compressor, meshProcess);
+        l.cacheData = std::move(data);
+        tile.push_back(std::move(l));
+    }
+    return tile;
+}
+
+std::vector<unsigned char> NavTileBuilder::NavTileOf(const std::vector<unsigned char>& cacheData,
+                                                     dtTileCacheCompressor& compressor,
+                                                     dtTileCacheMeshProcess& meshProcess) const {
+    // The same steps and numbers as the tile cache's own build of a tile
+    // (NavBake's Create sets the cache up from the same settings), so a tile
+    // built here is the very tile the cache would build.
+    const auto& s = settings_;
+    dtTileCacheAlloc alloc;
+    LayerWork work(alloc);
+    std::vector<unsigned char> out;
+    if (dtStatusFailed(dtDecompressTileCacheLayer(&alloc, &compressor, const_cast<unsigned char*>(cacheData.data()),
+                                                  static_cast<int>(cacheData.size()), &work.layer)))
+        return out;
+    const auto* header = reinterpret_cast<const dtTileCacheLayerHeader*>(cacheData.data());
+    const int walkableClimbCells = static_cast<int>(s.agentClimb / s.cellHeight);
+    if (dtStatusFailed(dtBuildTileCacheRegions(&alloc, *work.layer, walkableClimbCells))) return out;
+    work.contours = dtAllocTileCacheContourSet(&alloc);
+    if (!work.contours ||
+        dtStatusFailed(dtBuildTileCacheContours(&alloc, *work.layer, walkableClimbCells, 1.3f, *work.contours)))
+        return out;
+    work.mesh = dtAllocTileCachePolyMesh(&alloc);
+    if (!work.mesh || dtStatusFailed(dtBuildTileCachePolyMesh(&alloc, *work.contours, *work.mesh))) return out;
+    if (!work.mesh->npolys) return out;
+
+    dtNavMeshCreateParams params{};
+    params.verts = work.mesh->verts;
+    params.vertCount = work.mesh->nverts;
+    params.polys = work.mesh->polys;
+    params.polyAreas = work.mesh->areas;
+    params.polyFlags = work.mesh->flags;
+    params.polyCount = work.mesh->npolys;
+    params.nvp = DT_VERTS_PER_POLYGON;
+    params.walkableHeight = s.agentHeight;
+    params.walkableRadius = s.agentRadius;
+    params.walkableClimb = s.agentClimb;
+    params.tileX = header->tx;
+    params.tileY = header->ty;
+    params.tileLayer = header->tlayer;
+    params.cs = s.cellSize;
+    params.ch = s.cellHeight;
+    params.buildBvTree = false;
+    std::memcpy(params.bmin, header->bmin, sizeof params.bmin);
+    std::memcpy(params.bmax, header->bmax, sizeof params.bmax);
+    meshProcess.process(&params, work.mesh->areas, work.mesh->flags);
+    unsigned char* nav = nullptr;
+    int size = 0;
+    if (!dtCreateNavMeshData(&params, &nav, &size) || !nav) return out;
+    out.assign(nav, nav + size);
+    dtFree(nav);
     return out;
 }
 

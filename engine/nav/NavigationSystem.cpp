@@ -62,6 +62,10 @@ int NavigationSystem::tileCount() const {
 }
 
 int NavigationSystem::lastRebuiltTiles() const { return impl_->lastRebuilt; }
+int NavigationSystem::lastVoxelisedTiles() const { return impl_->lastVoxelised; }
+int NavigationSystem::tilesBakingAhead() const {
+    return static_cast<int>(impl_->ahead.size() - impl_->aheadNext) + (impl_->surfacesChanged ? 1 : 0);
+}
 int NavigationSystem::agentCount() const { return static_cast<int>(impl_->agents.size()); }
 
 
@@ -70,12 +74,14 @@ int NavigationSystem::agentCount() const { return static_cast<int>(impl_->agents
 
 void NavigationSystem::AddSurface(NavMeshSurface& s) {
     impl_->surfaces.push_back(&s);
+    impl_->surfacesChanged = true;
     s.link_.system = this;
 }
 
 void NavigationSystem::RemoveSurface(NavMeshSurface& s) {
     auto& v = impl_->surfaces;
     v.erase(std::remove(v.begin(), v.end(), &s), v.end());
+    impl_->surfacesChanged = true;
     s.link_ = NavLink();
 }
 

@@ -7,7 +7,9 @@
 //
 // The mesh is tiled: a bake rebuilds only the tiles whose surfaces changed
 // (Build forces every tile). Obstacles are carved through a tile cache, so
-// switching one on or off rebuilds just the tiles under it.
+// switching one on or off rebuilds just the tiles under it. Once surfaces
+// come or go, the frame step voxelises the changed tiles ahead of the next
+// bake, a few milliseconds a frame, keeping them for it in the NavTileStore.
 #include <memory>
 #include <vector>
 
@@ -43,6 +45,12 @@ public:
 
     int tileCount() const;         // tiles of the built mesh
     int lastRebuiltTiles() const;  // tile columns baked by the last Build/Rebuild
+    // Of those, the ones it voxelised itself rather than finding them baked
+    // before (an unchanged tile from an earlier bake, or one baked ahead).
+    int lastVoxelisedTiles() const;
+    // Tile columns still to be baked ahead of the next bake (1 while the
+    // surfaces' change is not looked at yet).
+    int tilesBakingAhead() const;
     int agentCount() const;        // enabled agents, on or off the mesh
 
 private:

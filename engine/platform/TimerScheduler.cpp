@@ -72,6 +72,12 @@ void TimerScheduler::AdvanceFake(FakeWallClock& clock, int64_t targetTicks) {
         clock.Store(targetTicks);
         return;
     }
+    // With no timer due by then there is nothing for the worker to fire: the
+    // clock moves on here, without a round trip to the worker every frame.
+    if (queue_.empty() || queue_.begin()->first.due > targetTicks) {
+        if (targetTicks > clock.UtcTicks()) clock.Store(targetTicks);
+        return;
+    }
     EnsureWorkerLocked();
     const uint64_t id = ++advanceRequested_;
     advanceTarget_ = targetTicks;

@@ -30,6 +30,18 @@ void TutorialMoney::Awake() {
 void TutorialMoney::Save() {
     isCollected = true;
     if (auto* saves = SavingLoadingManager::Instance(); saves && saveableEntity) saves->CaptureStateObject(*saveableEntity);
+    if (!OthersLeft()) onAllCollected.Invoke();
+}
+
+bool TutorialMoney::OthersLeft() const {
+    const engine::Transform* parent = transform().parent();
+    if (!parent) return false;
+    for (size_t i = 0; i < parent->childCount(); ++i) {
+        const engine::GameObject& sibling = parent->GetChild(i)->gameObject();
+        if (&sibling == &gameObject() || sibling.IsDestroyPending()) continue;
+        if (const auto* coin = sibling.GetComponent<TutorialMoney>(); coin && !coin->isCollected) return true;
+    }
+    return false;
 }
 
 engine::nrbf::Value TutorialMoney::CaptureState() {

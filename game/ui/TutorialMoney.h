@@ -4,6 +4,7 @@
 // level reloaded, the game restarted) that was collected removes itself.
 #include <string>
 
+#include "engine/content/Binding.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/Component.h"
 #include "engine/serial/RecordCodec.h"
@@ -24,6 +25,10 @@ public:
     engine::Ref<engine::Collider> triggerCollider;  // the coin's collider, taken when created
     bool isCollected = false;
     engine::Ref<SaveableEntity> saveableEntity;
+    // Authored: runs when this coin's cash has arrived and no other tutorial
+    // coin beside it (under the same parent) is still to be picked up: the
+    // tutorial's first step waits for them all.
+    engine::CallbackList onAllCollected;
 
     void Save() override;
     engine::nrbf::Value CaptureState() override;
@@ -31,6 +36,9 @@ public:
 
     void Awake() override;
     std::string TypeName() const override { return "TutorialMoney"; }
+
+private:
+    bool OthersLeft() const;
 };
 
 }  // namespace game

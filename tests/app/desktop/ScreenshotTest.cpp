@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "app/desktop/Screenshot.h"
+#include "support/TutorialDone.h"
 #include "support/Xvfb.h"
 #include "support/RunCommand.h"
 #include "support/TempFolder.h"
@@ -152,6 +153,7 @@ TEST_F(DesktopScreenshot, TheDemoParkShowsTheKeeperOnTheGround) {
     if (!fs::exists("/usr/bin/xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
     ASSERT_TRUE(fs::exists(kGame)) << kGame;
     fs::path shot = dir / "park.png";
+    testsupport::FinishTutorial(dir / "data");  // the park itself, without the opening flight over it
     std::string play = "env ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 '" + kGame.string() +
                        "' play --no-sound --data-dir '" + (dir / "data").string() + "' --width 540 --height 960" +
                        " --screenshot '" + shot.string() + "' --seconds 6";

@@ -1,6 +1,6 @@
 // The parks' edges, played from a fresh start: a player holding the stick one
 // way for a minute ends at the level's wall, on the ground, in every direction
-// and in both parks.
+// and in every park.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -19,7 +19,7 @@ using testsupport::At;
 struct Walk {
     const char* name;
     int level;
-    float x, z;          // the stick (north in the first park slides round the fence)
+    float x, z;          // the stick (slightly off a fence's way: the keeper slides round it)
     float limitX, limitZ;  // half the level's ground
 };
 void PrintTo(const Walk& w, std::ostream* os) { *os << w.name; }
@@ -74,8 +74,10 @@ TEST_P(LevelBoundsTest, HoldingTheStickForAMinuteEndsAtTheWallOnTheGround) {
 INSTANTIATE_TEST_SUITE_P(Parks, LevelBoundsTest,
                          ::testing::Values(Walk{"Level0North", 0, 0.3f, 0.95f, 70, 80}, Walk{"Level0South", 0, 0, -1, 70, 80},
                                            Walk{"Level0East", 0, 1, 0, 70, 80}, Walk{"Level0West", 0, -1, 0, 70, 80},
-                                           Walk{"Level1North", 1, 0, 1, 30, 30}, Walk{"Level1South", 1, 0, -1, 30, 30},
-                                           Walk{"Level1East", 1, 1, 0, 30, 30}, Walk{"Level1West", 1, -1, 0, 30, 30}),
+                                           Walk{"Level1North", 1, 0, 1, 70, 80}, Walk{"Level1South", 1, 0.2f, -0.98f, 70, 80},
+                                           Walk{"Level1East", 1, 1, 0, 70, 80}, Walk{"Level1West", 1, -1, 0, 70, 80},
+                                           Walk{"Level2North", 2, 0, 1, 80, 64}, Walk{"Level2South", 2, 0, -1, 80, 64},
+                                           Walk{"Level2East", 2, 1, 0, 80, 64}, Walk{"Level2West", 2, -0.95f, 0.3f, 80, 64}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -127,13 +127,22 @@ TEST_F(SimRunTest, TheLogFileHasEveryLineWithItsGameTime) {
     const std::regex shape(R"(\d+\.\d{3} \[(info|warning|error)\] .+)");
     for (const auto& line : lines) EXPECT_TRUE(std::regex_match(line, shape)) << line;
     auto it = std::find_if(lines.begin(), lines.end(), [](const std::string& l) {
-        return l.find("[error] The stored current level 7 is not a level of this game (2 levels); the first level is "
+        return l.find("[error] The stored current level 7 is not a level of this game (3 levels); the first level is "
                       "loaded") != std::string::npos;
     });
     ASSERT_NE(it, lines.end()) << ::testing::PrintToString(lines);
     const double at = std::stod(*it);
     EXPECT_GT(at, 1.0) << "written when the game scene started, not at the start of the run";
     EXPECT_LT(at, 5.0);
+}
+
+TEST_F(SimRunTest, ARunsDumpListsOnlyTheErrorsOfThatRun) {
+    // Two runs in one process, as a test program or a restarting bot makes them.
+    const std::string returning = "{\"at\":0,\"do\":\"pref\",\"key\":\"FIRST_TIME_OPENING\",\"int\":0}\n";
+    json bad = RunFor(5.0, returning + "{\"at\":0,\"do\":\"pref\",\"key\":\"CurrentLevel\",\"int\":7}\n");
+    ASSERT_EQ(At(bad, "log").size(), 1u) << At(bad, "log");
+    json good = RunFor(5.0, returning + "{\"at\":0,\"do\":\"pref\",\"key\":\"CurrentLevel\",\"int\":0}\n");
+    EXPECT_EQ(At(good, "log"), json::array());
 }
 
 TEST_F(SimRunTest, TheDumpListsTheSoundsPlayedAndThePulsesGivenInOrder) {

@@ -73,7 +73,7 @@ TEST_F(CoreContentTest, LoadingSceneStartsTheGameOnLevelZero) {
 }
 
 TEST_F(CoreContentTest, EveryContentFileOfTheFrameLoads) {
-    for (const char* file : {"levels/Level0.json", "levels/Level1.json"}) EXPECT_TRUE(content->LoadTemplate(file)) << file;
+    for (const char* file : {"levels/Level0.json", "levels/Level1.json", "levels/Level2.json"}) EXPECT_TRUE(content->LoadTemplate(file)) << file;
 }
 
 // The loading screen covers the screen above the game's interface while the

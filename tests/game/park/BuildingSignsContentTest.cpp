@@ -26,11 +26,19 @@ namespace {
 
 using namespace engine;
 
-class BuildingSignsContentTest : public ::testing::Test {
+// A park level and what it holds.
+struct Park {
+    const char* file;
+    size_t pens;
+    int spots;  // those that build something
+};
+void PrintTo(const Park& p, std::ostream* os) { *os << p.file; }
+
+class BuildingSignsContentTest : public ::testing::TestWithParam<Park> {
 protected:
     BuildingSignsContentTest() {
         content = testsupport::LoadDemoContent(registry);
-        level = world->Instantiate(*content->LoadTemplate("levels/Level0.json"));
+        level = world->Instantiate(*content->LoadTemplate(GetParam().file));
     }
     ~BuildingSignsContentTest() override { world.reset(); }
 
@@ -53,7 +61,7 @@ protected:
     GameObject* level = nullptr;
 };
 
-TEST_F(BuildingSignsContentTest, EveryBuildingTheKeeperUsesCarriesItsNameAndIcon) {
+TEST_P(BuildingSignsContentTest, EveryBuildingTheKeeperUsesCarriesItsNameAndIcon) {
     struct Case {
         const char* building;
         const char* name;
@@ -76,7 +84,7 @@ TEST_F(BuildingSignsContentTest, EveryBuildingTheKeeperUsesCarriesItsNameAndIcon
     }
 }
 
-TEST_F(BuildingSignsContentTest, EveryRingAndThePickUpMatShowAnIconOnTheGround) {
+TEST_P(BuildingSignsContentTest, EveryRingAndThePickUpMatShowAnIconOnTheGround) {
     auto rings = level->GetComponentsInChildren<StandStillRing>(true);
     ASSERT_EQ(rings.size(), 5u) << "the upgrade house's, the feeder station's, the collection board's, the world map's and the stable's";
     for (StandStillRing* ring : rings) {
@@ -95,9 +103,9 @@ TEST_F(BuildingSignsContentTest, EveryRingAndThePickUpMatShowAnIconOnTheGround) 
     EXPECT_EQ(icon->GetComponent<Image>()->sprite, "meat");
 }
 
-TEST_F(BuildingSignsContentTest, EveryPenIsNamedAndEverySpotSaysWhatItBuilds) {
+TEST_P(BuildingSignsContentTest, EveryPenIsNamedAndEverySpotSaysWhatItBuilds) {
     auto pens = level->GetComponentsInChildren<Enclosure>(true);
-    ASSERT_EQ(pens.size(), 3u);
+    ASSERT_EQ(pens.size(), GetParam().pens);
     for (Enclosure* pen : pens) {
         GameObject* name = Find(pen->gameObject(), "Name");
         ASSERT_NE(name, nullptr) << pen->gameObject().Path();
@@ -118,8 +126,13 @@ TEST_F(BuildingSignsContentTest, EveryPenIsNamedAndEverySpotSaysWhatItBuilds) {
         EXPECT_EQ(badge, "NEW");
         for (char ch : badge) EXPECT_FALSE(std::isdigit(static_cast<unsigned char>(ch))) << "no bare group number";
     }
-    EXPECT_EQ(spots, 13);
+    EXPECT_EQ(spots, GetParam().spots);
 }
+
+INSTANTIATE_TEST_SUITE_P(Parks, BuildingSignsContentTest,
+                         ::testing::Values(Park{"levels/Level0.json", 3, 13}, Park{"levels/Level1.json", 4, 12},
+                                           Park{"levels/Level2.json", 3, 11}),
+                         [](const auto& info) { return "Level" + std::to_string(info.index); });
 
 }  // namespace
 }  // namespace game

@@ -188,8 +188,9 @@ TEST(KeeperColliderTest, TheKeepersBodyIsAsWideAsItIsDrawn) {
     world.reset();
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, ColliderContentTest, ::testing::Values("levels/Level0.json", "levels/Level1.json"),
-                         [](const auto& info) { return std::string(info.index == 0 ? "Level0" : "Level1"); });
+INSTANTIATE_TEST_SUITE_P(Levels, ColliderContentTest,
+                         ::testing::Values("levels/Level0.json", "levels/Level1.json", "levels/Level2.json"),
+                         [](const auto& info) { return "Level" + std::to_string(info.index); });
 
 }  // namespace
 }  // namespace game

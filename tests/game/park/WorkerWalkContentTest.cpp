@@ -1,5 +1,5 @@
-// A hired worker on the first park's own ground: the tiles a player buys bake
-// the walkable mesh, and the worker from the feeder house's mat walks it to a
+// A hired worker on each park's own ground: the tiles a player buys bake the
+// walkable mesh, and the worker from the feeder house's mat walks it to a
 // pen's feeder and back, on its feet all the way.
 #include <gtest/gtest.h>
 
@@ -24,6 +24,7 @@ namespace {
 using namespace engine;
 
 struct Route {
+    const char* level;
     const char* pen;
     std::vector<const char*> spots;  // bought in this order, as the park offers them
 };
@@ -77,7 +78,7 @@ protected:
 
 TEST_P(WorkerWalkContentTest, FromTheFeederHouseToThePenFeederAndBack) {
     const Route& route = GetParam();
-    world->Instantiate(*content->LoadTemplate("levels/Level0.json"));
+    world->Instantiate(*content->LoadTemplate(route.level));
     world->Run(1.0, Step);
     for (const char* spot : route.spots) Buy(spot);
     if (HasFatalFailure()) return;
@@ -126,16 +127,37 @@ TEST_P(WorkerWalkContentTest, FromTheFeederHouseToThePenFeederAndBack) {
         EXPECT_EQ(text.find("fell out of the level"), std::string::npos) << text;
 }
 
+const char* const kLevel0 = "levels/Level0.json";
+const char* const kLevel1 = "levels/Level1.json";
+const char* const kLevel2 = "levels/Level2.json";
+
 INSTANTIATE_TEST_SUITE_P(
-    Level0, WorkerWalkContentTest,
-    ::testing::Values(Route{"StegosaurusPen",
+    Parks, WorkerWalkContentTest,
+    ::testing::Values(Route{kLevel0, "StegosaurusPen",
                             {"EntranceWalkSpot", "WestGardenSpot", "StegosaurusPenSpot", "FeederHouseSpot"}},
-                      Route{"TriceratopsPen",
+                      Route{kLevel0, "TriceratopsPen",
                             {"EntranceWalkSpot", "WestGardenSpot", "StegosaurusPenSpot", "FeederHouseSpot", "PlazaSpot",
                              "EastLawnSpot", "FountainSpot", "TriceratopsPenSpot"}},
-                      Route{"TRexPen",
+                      Route{kLevel0, "TRexPen",
                             {"EntranceWalkSpot", "WestGardenSpot", "StegosaurusPenSpot", "FeederHouseSpot", "PlazaSpot",
-                             "EastLawnSpot", "FountainSpot", "TriceratopsPenSpot", "NorthWalkSpot", "TRexPenSpot"}}),
+                             "EastLawnSpot", "FountainSpot", "TriceratopsPenSpot", "NorthWalkSpot", "TRexPenSpot"}},
+                      Route{kLevel1, "ParasaurolophusPen", {"ValleyWalkSpot", "ParasaurolophusPenSpot", "ValleyFeederHouseSpot"}},
+                      Route{kLevel1, "AnkylosaurusPen",
+                            {"ValleyWalkSpot", "ParasaurolophusPenSpot", "MeadowSpot", "ValleyFeederHouseSpot", "FernCourtSpot",
+                             "AnkylosaurusPenSpot"}},
+                      Route{kLevel1, "VelociraptorPen",
+                            {"ValleyWalkSpot", "ParasaurolophusPenSpot", "MeadowSpot", "ValleyFeederHouseSpot", "FernCourtSpot",
+                             "PondSpot", "AnkylosaurusPenSpot", "VelociraptorPenSpot"}},
+                      Route{kLevel1, "BrachiosaurusPen",
+                            {"ValleyWalkSpot", "ParasaurolophusPenSpot", "MeadowSpot", "ValleyFeederHouseSpot", "FernCourtSpot",
+                             "PondSpot", "AnkylosaurusPenSpot", "SouthWalkSpot", "VelociraptorPenSpot", "BrachiosaurusPenSpot"}},
+                      Route{kLevel2, "ProtoceratopsPen", {"CanyonWalkSpot", "ProtoceratopsPenSpot", "CanyonFeederHouseSpot"}},
+                      Route{kLevel2, "StyracosaurusPen",
+                            {"CanyonWalkSpot", "ProtoceratopsPenSpot", "CactusGardenSpot", "CanyonFeederHouseSpot",
+                             "MesaCourtSpot", "CampfireSpot", "StyracosaurusPenSpot"}},
+                      Route{kLevel2, "SpinosaurusPen",
+                            {"CanyonWalkSpot", "ProtoceratopsPenSpot", "CactusGardenSpot", "CanyonFeederHouseSpot",
+                             "MesaCourtSpot", "CampfireSpot", "StyracosaurusPenSpot", "WestWalkSpot", "SpinosaurusPenSpot"}}),
     [](const auto& info) { return std::string(info.param.pen); });
 
 }  // namespace

@@ -58,7 +58,7 @@ TEST_P(WorldLabelContentTest, EveryPanelPopsUpToItsAuthoredSize) {
 }
 
 INSTANTIATE_TEST_SUITE_P(DemoPark, WorldLabelContentTest,
-                         ::testing::Values("levels/Level0.json", "templates/player/GameUI.json",
+                         ::testing::Values("levels/Level0.json", "levels/Level1.json", "levels/Level2.json", "templates/player/GameUI.json",
                                            "templates/park/enclosure/Pen.json", "templates/progression/RewardChest.json"),
                          [](const auto& info) {
                              std::string name = info.param;
