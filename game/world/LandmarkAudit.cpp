@@ -62,9 +62,9 @@ std::vector<LandmarkAudit::Finding> LandmarkAudit::Check(const Levels& levels) {
             for (DinosaurType t : pens) penned = penned || t == species;
             if (!penned)
                 out.push_back({file, PathIn(o, *root),
-                               "the lair's alpha \"" + alpha->gameObject().name() + "\" is a " +
-                                   std::string(DinosaurTypeName(species)) + " and the level has no " +
-                                   std::string(DinosaurTypeName(species)) + " pen: it can never be charmed",
+                               "the lair's alpha \"" + alpha->gameObject().name() + "\" (" +
+                                   std::string(DinosaurTypeName(species)) + ") has no " +
+                                   std::string(DinosaurTypeName(species)) + " pen in its level: it can never be charmed",
                                true});
         }
     }

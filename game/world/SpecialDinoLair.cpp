@@ -1,12 +1,10 @@
 #include "game/world/SpecialDinoLair.h"
 
 #include <algorithm>
-#include <array>
 #include <exception>
 
 #include "engine/base/Log.h"
 #include "engine/base/StateReport.h"
-#include "engine/platform/Notifications.h"
 #include "engine/platform/WallClock.h"
 #include "engine/scene/GameObject.h"
 #include "game/core/SavingLoadingManager.h"
@@ -28,22 +26,6 @@ void PublishLairs() {
     });
 }
 
-// The arrival reminder for a player who is away, one per alpha kind (a later
-// lair of the same kind replaces the earlier reminder).
-void ScheduleArrival(const SpecialDinoLair& lair) {
-    static constexpr std::array<const char*, 6> titles{
-        "Alpha None is ready to ride!",       "Alpha T-Rex is ready to ride!",     "Alpha Triceratops is ready to ride!",
-        "Alpha Velociraptor is ready to ride!", "Alpha Oviraptor is ready to ride!", "Alpha Brachiosaurus is ready to ride!"};
-    const int kind = lair.dinosaur ? static_cast<int>(lair.dinosaur->specialDinoType) : 0;
-    if (kind < 0 || kind >= static_cast<int>(titles.size())) return;
-    engine::Notification n;
-    n.title = titles[static_cast<size_t>(kind)];
-    n.text = "Expand your mount dino collection by discovering more!";
-    n.smallIcon = "icon_0";
-    n.largeIcon = "icon_1";
-    n.fireTime = lair.systemOpeningTime;
-    engine::Notifications::SendNotificationWithExplicitId(n, "OfflineRewards", kind);
-}
 }  // namespace
 
 engine::Event<SpecialDinoLair&>& SpecialDinoLair::OnDiscoverSpecialDinoLair() {
@@ -146,7 +128,6 @@ engine::Routine SpecialDinoLair::DoAnimation() {
     systemOpeningTime = systemDiscoverTime.AddSeconds(std::max(0.0f, timeInSeconds));
     timer = std::max(0.0f, timeInSeconds);
     OnDiscoverSpecialDinoLair().Invoke(*this);
-    ScheduleArrival(*this);
     openingTime = systemOpeningTime.ToBinaryText();
     startTimer = true;
     Capture();

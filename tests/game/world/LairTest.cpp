@@ -193,17 +193,22 @@ TEST_F(LairTest, ABrokenOpeningTimeOpensTheLairAndSaysSo) {
     engine::Log::ClearErrors();
 }
 
-TEST_F(LairTest, TheOpeningIsScheduledAsAReminderPerAlphaKind) {
+// The reminder for a player who is away is scheduled from this event.
+TEST_F(LairTest, TheDiscoveryAnnouncesTheOpeningTimeOnce) {
+    std::vector<engine::DateTime> announced;
+    const auto token = SpecialDinoLair::OnDiscoverSpecialDinoLair().Add(
+        [&](SpecialDinoLair& l) { announced.push_back(l.systemOpeningTime); });
     SpecialDinoLair* lair = MakeLair(3600);
     Run(0.1);
+    const engine::DateTime walkedIn = engine::WallClock::Now();
     lair->OnTriggerEnter(*keeper);
     Run(1);
-    const auto scheduled = notifications->Snapshot().scheduled;
-    ASSERT_EQ(scheduled.size(), 1u);
-    EXPECT_EQ(scheduled[0].id, 1) << "the kind's number";
-    EXPECT_EQ(scheduled[0].channel, "OfflineRewards");
-    EXPECT_EQ(scheduled[0].notification.title, "Alpha T-Rex is ready to ride!");
-    EXPECT_EQ(scheduled[0].notification.fireTime, lair->systemOpeningTime);
+    lair->OnTriggerEnter(*keeper);
+    Run(1);
+    SpecialDinoLair::OnDiscoverSpecialDinoLair().Remove(token);
+    ASSERT_EQ(announced.size(), 1u);
+    EXPECT_NEAR(announced[0] - walkedIn, 3600.5, 0.1) << "counted from the lair's own part of the discovery, half a second in";
+    EXPECT_EQ(announced[0], lair->systemOpeningTime);
 }
 
 TEST_F(LairTest, TheCountdownReadsHoursMinutesSecondsWithoutDays) {

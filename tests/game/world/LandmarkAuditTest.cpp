@@ -111,7 +111,7 @@ TEST_F(LandmarkAuditTest, AnAlphaWithoutAPenOfItsSpeciesIsAWarning) {
     ASSERT_EQ(found.size(), 1u);
     EXPECT_TRUE(found[0].warning);
     EXPECT_EQ(found[0].path, "Wild/RaptorDen/Lair");
-    EXPECT_NE(found[0].message.find("is a Velociraptor and the level has no Velociraptor pen"), std::string::npos)
+    EXPECT_NE(found[0].message.find("\"Alpha\" (Velociraptor) has no Velociraptor pen in its level"), std::string::npos)
         << found[0].message;
 }
 
