@@ -8,10 +8,12 @@
 // collects the pile.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "engine/base/Log.h"
 #include "engine/platform/Preferences.h"
@@ -23,6 +25,17 @@ namespace {
 
 using testsupport::At;
 using testsupport::Named;
+
+// A player who has travelled to `level` before: its number stored as the
+// current level, as the world map's play button leaves it, and the cash
+// brought along (none unless given).
+void StartIn(const testsupport::SimRun& sim, int level, int cash = 0) {
+    engine::Preferences::Open(sim / engine::Preferences::FileName);
+    engine::Preferences::SetInt("FIRST_TIME_OPENING", 0);
+    engine::Preferences::SetInt("CurrentLevel", level);
+    if (cash > 0) engine::Preferences::SetInt("Cash", cash);
+    engine::Preferences::Close();
+}
 
 // The park's capture collection in a dump.
 const json& Collection(const json& state, int level) {
@@ -52,10 +65,7 @@ protected:
 
 TEST_P(FurtherParksPlayTest, BuyThePenTameByLookingDeliverAndCollectTheVisitorsCoins) {
     const FreshPark& p = GetParam();
-    engine::Preferences::Open(sim / engine::Preferences::FileName);
-    engine::Preferences::SetInt("FIRST_TIME_OPENING", 0);
-    engine::Preferences::SetInt("CurrentLevel", p.level);
-    engine::Preferences::Close();
+    StartIn(sim, p.level);
     app::SimOptions o = sim.Options(105.0);
     o.trace = sim / "trace.jsonl";
     const std::string script = sim.Script(p.script);
@@ -80,6 +90,8 @@ TEST_P(FurtherParksPlayTest, BuyThePenTameByLookingDeliverAndCollectTheVisitorsC
     for (const json& e : At(pen, "enclosureData")) housed |= At(e, "type") == p.species && At(e, "isPurchased") == true;
     EXPECT_TRUE(housed) << "the bought pen opens its species to the keeper: " << At(pen, "enclosureData");
     EXPECT_EQ(At(Collection(pen, p.level), "caught"), 0);
+    const json& open = At(pen, "ui/open");
+    EXPECT_EQ(std::find(open.begin(), open.end(), "LevelUpPanel"), open.end()) << "the pen's greeting closed on OK";
 
     // Hit after hit while it stood in the cone (one may have gone to a herd
     // mate it passed), the last one taming it.
@@ -142,6 +154,84 @@ INSTANTIATE_TEST_SUITE_P(
                                 "ParasaurolophusPenSpot", "ParasaurolophusPen", "Parasaurolophus", "Para1", 16},
                       FreshPark{"RedCanyon", 2, "tests/game/park/sim/red_canyon_first_pen.jsonl", 120, "CanyonWalkSpot",
                                 "ProtoceratopsPenSpot", "ProtoceratopsPen", "Protoceratops", "Proto1", 10}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+
+// Every spot of a new park, walked onto and paid for in the order the park
+// offers them, and every pen's deck walked onto afterwards: nothing is out of
+// the keeper's reach, the guide arrow has nothing left to point at and every
+// walkway is open.
+struct PenDeck {
+    const char* pen;
+    float x, z;  // where its entry lies on the deck
+};
+struct BuildOut {
+    const char* name;
+    int level;
+    std::vector<const char*> spots;  // in the order the park offers them
+    std::vector<PenDeck> decks;
+};
+void PrintTo(const BuildOut& b, std::ostream* os) { *os << b.name; }
+
+class FurtherParksBuildOutTest : public ::testing::TestWithParam<BuildOut> {
+protected:
+    testsupport::SimRun sim{"further-parks-build-out"};
+};
+
+TEST_P(FurtherParksBuildOutTest, EverySpotIsWalkedOntoAndBoughtAndEveryPenDeckReached) {
+    const BuildOut& b = GetParam();
+    StartIn(sim, b.level, 30000);
+    // A spot's price drains within seconds; the court's camera flight holds
+    // the keeper a while once the first group is bought.
+    std::string script = "{\"at\":4.5,\"do\":\"tap\",\"target\":\"GameUI/StartPress\"}\n";
+    double at = 5.0;
+    for (const char* spot : b.spots) {
+        script += "{\"at\":" + std::to_string(at) + ",\"do\":\"walk-to\",\"object\":\"" + spot + "\",\"within\":0.3}\n";
+        at += 20.0;
+    }
+    for (const PenDeck& deck : b.decks) {
+        script += "{\"at\":" + std::to_string(at) + ",\"do\":\"walk-to\",\"object\":\"" + deck.pen + "/PenEntry\",\"within\":0.5}\n" +
+                  sim.Dump(at + 14.0, std::string(deck.pen) + ".json");
+        at += 15.0;
+    }
+    engine::LogCapture log;
+    app::SimOptions o = sim.Options(at);
+    o.dump = sim / "end.json";
+    testsupport::Play(o, script);
+
+    json end = sim.Read("end.json");
+    ASSERT_EQ(At(end, "purchases").size(), b.spots.size());
+    for (const json& p : At(end, "purchases")) EXPECT_TRUE(At(p, "isPurchased")) << At(p, "name");
+    EXPECT_EQ(At(end, "priority/arrowTarget"), "") << "nothing left to point at";
+    for (const json& group : At(end, "priority/groups")) EXPECT_EQ(group, 0);
+    for (const json& path : At(end, "paths")) EXPECT_TRUE(At(path, "open")) << At(path, "key");
+    EXPECT_EQ(At(end, "enclosures").size(), b.decks.size());
+    EXPECT_GT(At(end, "navmesh/bakes").get<int>(), static_cast<int>(b.spots.size())) << "baked again after every reveal";
+    for (const PenDeck& deck : b.decks) {
+        json there = sim.Read(std::string(deck.pen) + ".json");
+        const json& p = At(there, "keeper/position");
+        EXPECT_LT(std::hypot(p.at(0).get<double>() - deck.x, p.at(2).get<double>() - deck.z), 1.0)
+            << deck.pen << ": the keeper stands at " << p;
+    }
+    for (const auto& text : log.Texts(engine::LogLevel::Warning))
+        EXPECT_EQ(text.find("fell out of the level"), std::string::npos) << text;
+    EXPECT_TRUE(log.Texts(engine::LogLevel::Error).empty()) << log.Texts(engine::LogLevel::Error).front();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Parks, FurtherParksBuildOutTest,
+    ::testing::Values(
+        BuildOut{"FernValley",
+                 1,
+                 {"ValleyWalkSpot", "ParasaurolophusPenSpot", "ValleyFeederHouseSpot", "ValleyUpgradeHouseSpot", "MeadowSpot",
+                  "FernCourtSpot", "PondSpot", "AnkylosaurusPenSpot", "SouthWalkSpot", "VelociraptorPenSpot",
+                  "BrachiosaurusPenSpot", "TreetopSpot"},
+                 {{"ParasaurolophusPen", 12, 4}, {"AnkylosaurusPen", -7, -3}, {"VelociraptorPen", 7, -13}, {"BrachiosaurusPen", -7, -15}}},
+        BuildOut{"RedCanyon",
+                 2,
+                 {"CanyonWalkSpot", "ProtoceratopsPenSpot", "CanyonFeederHouseSpot", "CanyonUpgradeHouseSpot", "CactusGardenSpot",
+                  "MesaCourtSpot", "CampfireSpot", "StyracosaurusPenSpot", "WestWalkSpot", "SpinosaurusPenSpot", "RimLookoutSpot"},
+                 {{"ProtoceratopsPen", 2, 6}, {"StyracosaurusPen", -10, 6}, {"SpinosaurusPen", -14, -8}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

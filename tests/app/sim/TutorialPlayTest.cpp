@@ -156,3 +156,32 @@ TEST(TutorialPlayTest, ANewcomerFollowingTheArrowFinishesTheFirstParksTutorialAc
 }
 
 }  // namespace
+
+// After the tutorial, once the worker-hiring tutorial has started (the second
+// pen's purchase starts it), claiming a pen's level-up bonus brings the
+// reminder to hire a worker: its hint, and the arrow on the feeder house's
+// ring until its panel opens; then the arrow goes back to the next purchase.
+TEST(TutorialPlayTest, ALevelUpClaimRemindsOfTheWorkerUntilTheFeederPanelOpens) {
+    testsupport::SimRun sim("tutorial-hire-reminder");
+    const json end = sim.PlayToDump(
+        sim.Options(60),
+        R"({"at":0,"do":"pref","key":"TUTORIAL_PROGRESS_STEP","int":-1})" "\n"
+        R"({"at":0,"do":"pref","key":"0_OpeningCinematic","int":1})" "\n"
+        R"({"at":0,"do":"pref","key":"WORKER_HIRED_TUTORIAL_STARTED","int":1})" "\n"
+        R"({"at":4.5,"do":"tap","target":"GameUI/StartPress"})" "\n"
+        R"({"at":5,"do":"pref","key":"Cash","int":2000})" "\n"
+        R"({"at":5,"do":"walk-to","object":"EntranceWalkSpot","within":0.3})" "\n"
+        R"({"at":12,"do":"walk-to","object":"StegosaurusPenSpot","within":0.3})" "\n"
+        R"({"at":24,"do":"tap","target":"GameUI/LevelUpLayer/LevelUpPanel/Claim"})" "\n" +
+            sim.Dump(26, "reminded.json") +
+            R"({"at":26,"do":"walk-to","object":"FeederHouseSpot","within":0.3})" "\n"
+            R"({"at":36,"do":"walk-to","object":"TutorialFeederRing","within":0.3})" "\n");
+    const json reminded = sim.Read("reminded.json");
+    EXPECT_TRUE(At(reminded, "tutorial/arrowOnTutorial").get<bool>());
+    EXPECT_EQ(At(reminded, "tutorial/text"),
+              "A worker carries meat to your pens for you: stand still on the ring beside the feeder house to hire one.");
+    EXPECT_EQ(At(end, "prefs/SPECIAL_TUTORIAL_STEP_1/value"), 1) << "the panel opened";
+    EXPECT_FALSE(At(end, "tutorial/arrowOnTutorial").get<bool>());
+    EXPECT_EQ(At(end, "tutorial/text"), "");
+    EXPECT_TRUE(At(end, "log").empty()) << At(end, "log").dump();
+}
