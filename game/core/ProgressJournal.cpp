@@ -143,7 +143,9 @@ bool ProgressJournal::Recover(StringMap& save) {
 
 void ProgressJournal::Saved(const StringMap& save, bool preferencesWritten) {
     base_ = save;
-    if (preferencesWritten && !failed_) {
+    // Emptied even after a failed append: its records are older than the save
+    // just written, and a next start would fold them back over it.
+    if (preferencesWritten) {
         try {
             file_->Clear();
             last_.reset();

@@ -3,11 +3,15 @@
 // at one instant, never a payment in both or in neither.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/resource.h>
+
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <span>
 
+#include "engine/base/Log.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/JournalFile.h"
 #include "engine/serial/NrbfReader.h"
@@ -215,6 +219,40 @@ TEST_F(ProgressJournalTest, ARecordCutShortLeavesTheStateOfTheOneBefore) {
     fs::resize_file(Journal(), firstRecordEnd + (secondRecordEnd - firstRecordEnd) / 2);
     Boot();
     EXPECT_EQ(Now(), (State{210, 500, 35}));
+}
+
+// A journal that could not be written (a full disk) keeps the records it had;
+// the full saves after it must not leave them behind, or the next start folds
+// that older state back over the newer save.
+TEST_F(ProgressJournalTest, AFullSaveAfterAFailedAppendLeavesNoOldRecords) {
+    Step(30);
+    PickUp(2);
+    Step(30);
+    ASSERT_TRUE(fs::exists(Journal()));
+    engine::LogCapture log;
+    {
+        // The journal may not grow from here: the next append fails.
+        struct sigaction ignore {}, before {};
+        ignore.sa_handler = SIG_IGN;
+        ::sigaction(SIGXFSZ, &ignore, &before);
+        rlimit limit{}, was{};
+        ::getrlimit(RLIMIT_FSIZE, &was);
+        limit = was;
+        limit.rlim_cur = static_cast<rlim_t>(fs::file_size(Journal()));
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        PaySpot(100);
+        Step(30);
+        ::setrlimit(RLIMIT_FSIZE, &was);
+        ::sigaction(SIGXFSZ, &before, nullptr);
+    }
+    bool failed = false;
+    for (const auto& text : log.Texts(engine::LogLevel::Error))
+        failed = failed || text.rfind("The progress journal cannot be written", 0) == 0;
+    ASSERT_TRUE(failed) << "the append failed as meant";
+    saves->OnApplicationQuit();
+    EXPECT_FALSE(fs::exists(Journal())) << "the full save emptied it";
+    Restart();
+    EXPECT_EQ(Now(), (State{110, 400, 35}));
 }
 
 TEST_F(ProgressJournalTest, ClearingTheSavesLeavesNoJournalBehind) {
