@@ -83,6 +83,8 @@ TEST_F(WildSimTest, ALandmarkPaysOnceAndAnAlphaOutOfItsLairBecomesTheMountChosen
     EXPECT_TRUE(At(Named(At(ridden, "lairs"), "TriceratopsLair"), "caught").get<bool>());
     EXPECT_EQ(At(ridden, "navArrows/queue"), json::array()) << "the arrow is done with it";
     EXPECT_FALSE(At(ridden, "navArrows/arrows/0/shown").get<bool>());
+    EXPECT_TRUE(At(ridden, "sprites/shown").contains("GameUI/MountHint")) << "the first alpha ridden says where mounts are chosen";
+    EXPECT_EQ(At(At(ridden, "prefs"), "TUTORIAL_MOUNT_BUILDING/value"), 1);
 
     json stable = sim.Read("stable.json");
     EXPECT_TRUE(At(stable, "stable/stables/0/panelOpen").get<bool>()) << "standing still on the ring opened it";
