@@ -97,7 +97,7 @@ void TutorialManager::ActivateCurrent() {
     while (TutorialStep* step = CurrentStep()) {
         if (!step->isCinematic && TargetGone(*step)) {
             engine::Log::Info("TutorialManager: step " + Describe(tutorialProgress, *step) +
-                                  " is passed over: its target is gone",
+                                  " is passed over: its target is bought or gone",
                               this);
             if (tutorialProgress >= static_cast<int>(tutorialSteps.size()) - 1) {
                 Finish();
@@ -247,7 +247,8 @@ void TutorialManager::Update() {
     // A target bought or destroyed by other means while its step runs.
     TutorialStep* step = CurrentStep();
     if (!running_ || !step || step->isCinematic || !TargetGone(*step)) return;
-    engine::Log::Info("TutorialManager: step " + Describe(tutorialProgress, *step) + " is over: its target is gone", this);
+    engine::Log::Info("TutorialManager: step " + Describe(tutorialProgress, *step) + " is over: its target is bought or gone",
+                      this);
     NextStep();
 }
 

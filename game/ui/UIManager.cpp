@@ -21,6 +21,9 @@
 #include "game/world/PointOfInterest.h"
 #include "game/world/SpecialDinoLair.h"
 #include "game/world/SpecialDinoSpawnUI.h"
+#include "game/world/TimerFinishedUI.h"
+#include "game/world/WorldLevelBuilding.h"
+#include "game/world/WorldMapUIManager.h"
 
 namespace game {
 
@@ -31,9 +34,29 @@ UIManager::~UIManager() {
     StopReporting();
 }
 
+namespace {
+WorldMapUIManager* ScreenOf(const engine::Ref<engine::GameObject>& worldMapUI) {
+    return worldMapUI ? worldMapUI->GetComponent<WorldMapUIManager>() : nullptr;
+}
+}  // namespace
+
+// The world map's screen stays hidden until the map opens, but the income
+// pop-up asks it from the start which levels are bought, and the dump shows it.
 void UIManager::Awake() {
     reporting_ = this;
     engine::StateReport::Set("ui", [this] { return Report(); });
+    if (ScreenOf(worldMapUI)) {
+        engine::Ref<engine::GameObject> map = worldMapUI;
+        engine::StateReport::Set("worldMap", [map] {
+            WorldMapUIManager* screen = ScreenOf(map);
+            return screen ? screen->Report() : nlohmann::json(nullptr);
+        });
+        PassiveIncomePopUp::IsLevelPurchased() = [map](int level) {
+            WorldMapUIManager* screen = ScreenOf(map);
+            WorldLevelBuilding* building = screen ? screen->Building(level) : nullptr;
+            return building && building->IsPurchased();
+        };
+    }
 }
 
 void UIManager::OnDestroy() { StopReporting(); }
@@ -42,6 +65,10 @@ void UIManager::StopReporting() {
     if (reporting_ != this) return;
     reporting_ = nullptr;
     engine::StateReport::Remove("ui");
+    if (worldMapUI) {
+        engine::StateReport::Remove("worldMap");
+        PassiveIncomePopUp::IsLevelPurchased() = nullptr;
+    }
 }
 
 nlohmann::json UIManager::Report() const {
@@ -66,6 +93,7 @@ void UIManager::SubscribeStatic() {
     RewardChest::GetRewards().Add(this, &UIManager::HandleGrantedRewards);
     PointOfInterest::OnDiscover().Add(this, &UIManager::HandleDiscovery);
     SpecialDinoLair::OnTimerEnd().Add(this, &UIManager::HandleArrive);
+    TimerFinishedUI::GetRewards().Add(this, &UIManager::HandleGrantedRewards);
 }
 
 void UIManager::UnsubscribeStatic() {
@@ -78,6 +106,7 @@ void UIManager::UnsubscribeStatic() {
     RewardChest::GetRewards().Remove(this, &UIManager::HandleGrantedRewards);
     PointOfInterest::OnDiscover().Remove(this, &UIManager::HandleDiscovery);
     SpecialDinoLair::OnTimerEnd().Remove(this, &UIManager::HandleArrive);
+    TimerFinishedUI::GetRewards().Remove(this, &UIManager::HandleGrantedRewards);
 }
 
 // The game manager shows the stored cash once, when it is enabled; whether we
@@ -93,6 +122,8 @@ void UIManager::Subscribe() {
     bus->OnNewLevelLoad.Add(this, &UIManager::OnPassiveIncomePopUp);
     bus->OnNewLevelLoad.Add(this, &UIManager::RearmLevelStartOnLoad);
     bus->OnWorldMapOpen.Add(this, &UIManager::RearmLevelStart);
+    bus->OnWorldMapOpen.Add(this, &UIManager::HandleWorldMapOpen);
+    bus->OnNewLevelLoad.Add(this, &UIManager::HandleNewLevelLoad);
     subscribed_ = true;
     HandleUpdateCoins(PlayerData::Cash());
 }
@@ -115,6 +146,8 @@ void UIManager::OnDisable() {
         bus->OnNewLevelLoad.Remove(this, &UIManager::OnPassiveIncomePopUp);
         bus->OnNewLevelLoad.Remove(this, &UIManager::RearmLevelStartOnLoad);
         bus->OnWorldMapOpen.Remove(this, &UIManager::RearmLevelStart);
+        bus->OnWorldMapOpen.Remove(this, &UIManager::HandleWorldMapOpen);
+        bus->OnNewLevelLoad.Remove(this, &UIManager::HandleNewLevelLoad);
     }
 }
 
@@ -206,6 +239,32 @@ void UIManager::Update() {
     const bool finished = PassiveIncomePopUp::AnyFinished();
     if (finished && !incomeOffered_) HandlePassiveIncomePopup();
     incomeOffered_ = finished;
+}
+
+void UIManager::HandleWorldMapOpen() {
+    for (auto& part : inGameUI)
+        if (part) part->SetActive(false);
+    if (mainMenuPanel) mainMenuPanel->SetActive(false);
+    for (auto& part : inGameEnvironment)
+        if (part) part->SetActive(false);
+    if (passiveIncomePopUp) passiveIncomePopUp->SetActive(false);
+    if (enclosureLevelUpPanel) enclosureLevelUpPanel->SetActive(false);
+    if (worldMapUI) worldMapUI->SetActive(true);
+    if (WorldMapUIManager* screen = ScreenOf(worldMapUI); screen && screen->coinsText) {
+        if (!inGameCoinsText_) inGameCoinsText_ = coinsText;
+        coinsText = screen->coinsText;
+    }
+    HandleUpdateCoins(PlayerData::Cash());
+}
+
+// The map's screen hides itself when its play button loads a level.
+void UIManager::HandleNewLevelLoad(int) {
+    for (auto& part : inGameUI)
+        if (part) part->SetActive(true);
+    for (auto& part : inGameEnvironment)
+        if (part) part->SetActive(true);
+    if (inGameCoinsText_) coinsText = inGameCoinsText_;
+    HandleUpdateCoins(PlayerData::Cash());
 }
 
 void UIManager::HandlePassiveIncomePopup() {

@@ -39,7 +39,7 @@ void StartIn(const testsupport::SimRun& sim, int level, int cash = 0) {
 
 // The park's capture collection in a dump.
 const json& Collection(const json& state, int level) {
-    for (const json& c : At(state, "collection"))
+    for (const json& c : At(state, "collection/levels"))
         if (At(c, "level") == level) return c;
     throw std::runtime_error("no collection for level " + std::to_string(level));
 }

@@ -100,7 +100,7 @@ TEST_P(GoneTargetTest, IsPassedOverAtTheStartAndWhileItsStepRuns) {
     EXPECT_EQ(log, Strings{"start:B"}) << "A is never started";
     EXPECT_EQ(arrow->targetTransform.Get(), b->arrowTarget.Get());
     EXPECT_EQ(Preferences::GetInt("TUTORIAL_PROGRESS_STEP"), 1);
-    EXPECT_TRUE(lines.Contains("TutorialManager: step 0 is passed over: its target is gone"));
+    EXPECT_TRUE(lines.Contains("TutorialManager: step 0 is passed over: its target is bought or gone"));
 
     // B's target goes while B runs: B ends and C starts.
     GetParam().make(b->arrowTarget->gameObject());
