@@ -103,6 +103,9 @@ std::vector<engine::ContentProblem> CheckLandmarks(engine::ContentLoader& loader
         else
             problems.push_back({f.file, "", f.path + ": " + f.message});
     }
+    return problems;
+}
+
 // A mesh name that no model provides draws nothing, silently: every
 // MeshFilter's meshName (and every override of one) must name a model the
 // game builds or a primitive.
