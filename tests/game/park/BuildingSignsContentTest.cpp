@@ -69,7 +69,8 @@ TEST_P(BuildingSignsContentTest, EveryBuildingTheKeeperUsesCarriesItsNameAndIcon
         const char* building;
         const char* name;
         const char* icon;
-    } cases[] = {{"FeederHouse", "Feeder house", "meat"}, {"UpgradeHouse", "Upgrades", "star"}};
+    } cases[] = {{"FeederHouse", "Feeder house", "meat"}, {"UpgradeHouse", "Upgrades", "star"},
+                 {"Stable", "Stable", "special_Velociraptor"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.building);
         GameObject* building = Find(*level, c.building);
@@ -88,7 +89,7 @@ TEST_P(BuildingSignsContentTest, EveryBuildingTheKeeperUsesCarriesItsNameAndIcon
 
 TEST_P(BuildingSignsContentTest, EveryRingAndThePickUpMatShowAnIconOnTheGround) {
     auto rings = level->GetComponentsInChildren<StandStillRing>(true);
-    ASSERT_EQ(rings.size(), 4u) << "the upgrade house's, the feeder station's, the collection board's and the world map's";
+    ASSERT_EQ(rings.size(), 5u) << "the upgrade house's, the feeder station's, the collection board's, the world map's and the stable's";
     for (StandStillRing* ring : rings) {
         SCOPED_TRACE(ring->gameObject().Path());
         GameObject* icon = ring->gameObject().FindChild("Icon");
