@@ -1,3 +1,4 @@
+#include "game/ui/CounterBump.h"
 #include "game/ui/UiContent.h"
 
 #include <stdexcept>
@@ -112,6 +113,9 @@ void RegisterTutorialContent(engine::ComponentRegistry& registry) {
 
 void RegisterUiContent(engine::ComponentRegistry& registry) {
     if (registry.Find("UIManager")) return;
+    registry.Component<CounterBump>("CounterBump")
+        .Field("punch", &CounterBump::punch, {0, 10})
+        .Field("duration", &CounterBump::duration, {0, 3600});  // seconds
     registry.Component<UIManager>("UIManager")
         .Field("mainMenuPanel", &UIManager::mainMenuPanel)
         .Field("coinsText", &UIManager::coinsText)
