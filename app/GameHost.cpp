@@ -3,7 +3,7 @@
 #include <chrono>
 
 #include "app/ContentSetup.h"
-#include "app/meshes/DinoMeshes.h"
+#include "app/meshes/ModelLibrary.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/base/StateReport.h"
@@ -64,7 +64,7 @@ GameHost::GameHost(HostOptions options) : options_(std::move(options)) {
     engine::Screen::SetSize(options_.screenWidth, options_.screenHeight);
     // The content names the dinosaur meshes; both front ends need them so
     // bounds and visibility agree between the window and the headless run.
-    meshes::DinoMeshes::RegisterAll();
+    meshes::ModelLibrary::RegisterAll();
     RegisterAllContent(engine::ComponentRegistry::Global());
     game::SoundLibrary::SetFolder(options_.contentDir / "sounds");
     world_ = std::make_unique<engine::World>();

@@ -53,8 +53,19 @@ function(saurpark_module name)
   target_link_libraries(${name} PUBLIC ${M_USES} ${M_LIBS})
 endfunction()
 
+# A module that this build does not compile (the browser front end outside
+# emscripten): only its arrows are declared, for the include check.
+function(saurpark_declare_module name)
+  cmake_parse_arguments(M "" "DIR" "USES;HEADERS" ${ARGN})
+  file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR} ${M_DIR})
+  set_property(GLOBAL APPEND PROPERTY SAURPARK_MODULES ${name})
+  set_property(GLOBAL PROPERTY SAURPARK_MODULE_DIR_${name} ${rel})
+  set_property(GLOBAL PROPERTY SAURPARK_MODULE_USES_${name} ${M_USES})
+  set_property(GLOBAL PROPERTY SAURPARK_MODULE_HEADERS_${name} ${M_HEADERS})
+endfunction()
+
 # Outside headers that only the modules declaring them (HEADERS) may include.
-set(SAURPARK_RESTRICTED_HEADERS SDL GLES EGL)
+set(SAURPARK_RESTRICTED_HEADERS SDL GLES EGL emscripten)
 
 # Writes the modules and their arrows, one module a line:
 #   <folder> | <folders it may include> | <restricted header prefixes it may include>

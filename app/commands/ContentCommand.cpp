@@ -2,6 +2,7 @@
 // content folder (DIR, else --content, given before or after `check`, else
 // $SAURPARK_CONTENT_DIR, else the source tree's content/) with every module's
 // component types registered, and prints each problem. Exit code 1 on any.
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -14,11 +15,14 @@
 #include "app/CommandRegistry.h"
 #include "app/ContentSetup.h"
 #include "app/GameHost.h"
+#include "app/meshes/ModelLibrary.h"
 #include "engine/base/JsonReader.h"
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/ContentLoader.h"
 #include "engine/platform/ContentFolder.h"
+#include "engine/render/MeshLibrary.h"
 #include "engine/ui/SpriteCatalog.h"
+#include "game/world/LandmarkAudit.h"
 
 namespace app {
 namespace {
@@ -76,6 +80,72 @@ std::vector<engine::ContentProblem> CheckStartScenes(const std::filesystem::path
     return problems;
 }
 
+// The park levels' landmarks side by side (levels/*.json): flags two of them
+// would share are problems, an alpha that could never be charmed a warning.
+std::vector<engine::ContentProblem> CheckLandmarks(engine::ContentLoader& loader, std::vector<std::string>& warnings) {
+    std::vector<engine::ContentProblem> problems;
+    const std::filesystem::path folder = loader.root() / "levels";
+    if (!std::filesystem::is_directory(folder)) return problems;
+    std::set<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        if (entry.is_regular_file() && entry.path().extension() == ".json") files.insert("levels/" + entry.path().filename().string());
+    game::LandmarkAudit::Levels levels;
+    for (const std::string& file : files) {
+        try {
+            levels.emplace_back(file, loader.LoadTemplate(file).Get());
+        } catch (const engine::ContentError&) {
+            // A level that does not load is reported by CheckAll already.
+        }
+    }
+    for (const auto& f : game::LandmarkAudit::Check(levels)) {
+        if (f.warning)
+            warnings.push_back("warning: " + f.file + ": " + f.path + ": " + f.message);
+        else
+            problems.push_back({f.file, "", f.path + ": " + f.message});
+    }
+    return problems;
+}
+
+// A mesh name that no model provides draws nothing, silently: every
+// MeshFilter's meshName (and every override of one) must name a model the
+// game builds or a primitive.
+void FindMeshNames(const nlohmann::json& node, const std::string& path, const std::string& file,
+                   std::vector<engine::ContentProblem>& problems) {
+    auto check = [&](const nlohmann::json& name, const std::string& at) {
+        if (!name.is_string()) return;  // the loader reports a wrong kind of value
+        const std::string text = name.get<std::string>();
+        if (!text.empty() && !engine::MeshLibrary::Contains(text))
+            problems.push_back({file, at, "no model is called \"" + text + "\" (see `saurpark models` for the set)"});
+    };
+    if (node.is_array()) {
+        for (size_t i = 0; i < node.size(); ++i) FindMeshNames(node[i], path + "/" + std::to_string(i), file, problems);
+        return;
+    }
+    if (!node.is_object()) return;
+    const auto type = node.find("type"), component = node.find("component");
+    if (type != node.end() && *type == "MeshFilter" && node.contains("meshName"))
+        check(node["meshName"], path + "/meshName");
+    if (component != node.end() && *component == "MeshFilter" && node.contains("values") && node["values"].is_object() &&
+        node["values"].contains("meshName"))
+        check(node["values"]["meshName"], path + "/values/meshName");
+    for (const auto& [key, value] : node.items())
+        if (value.is_structured()) FindMeshNames(value, path + "/" + key, file, problems);
+}
+
+std::vector<engine::ContentProblem> CheckMeshNames(const std::filesystem::path& root) {
+    meshes::ModelLibrary::RegisterAll();
+    std::vector<std::string> files;
+    std::error_code error;
+    for (auto it = std::filesystem::recursive_directory_iterator(root, error);
+         !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error))
+        if (it->is_regular_file() && it->path().extension() == ".json")
+            files.push_back(std::filesystem::relative(it->path(), root).generic_string());
+    std::sort(files.begin(), files.end());
+    std::vector<engine::ContentProblem> problems;
+    for (const auto& file : files) FindMeshNames(ReadDocument(root, file), "", file, problems);
+    return problems;
+}
+
 int Check(const std::string& dir) {
     std::filesystem::path root = engine::ContentFolder::Resolve(dir);
     engine::ComponentRegistry& registry = engine::ComponentRegistry::Global();
@@ -84,6 +154,10 @@ int Check(const std::string& dir) {
         engine::ContentLoader loader(root, registry);
         auto problems = loader.CheckAll();
         for (auto& p : CheckStartScenes(loader.root())) problems.push_back(p);
+        std::vector<std::string> warnings;
+        for (auto& p : CheckLandmarks(loader, warnings)) problems.push_back(p);
+        for (const auto& w : warnings) std::printf("%s\n", w.c_str());
+        for (auto& p : CheckMeshNames(loader.root())) problems.push_back(p);
         // The sprite files themselves: each must say its size (and borders, if any).
         engine::SpriteCatalog sprites;
         for (auto& p : sprites.Load(loader.root())) problems.push_back(p);

@@ -10,6 +10,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/VisualPop.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 
@@ -21,6 +22,7 @@ SurfaceLook LookOf(const engine::Renderer& renderer) {
     look.color = renderer.EffectiveColor();
     look.clip = std::clamp(renderer.EffectiveFloat("_Clip"), 0.0f, 1.0f);
     look.fresnelPower = std::max(renderer.EffectiveFloat("_FresnelPower"), 0.0f);
+    look.pattern = static_cast<int>(std::clamp(renderer.EffectiveFloat("_Pattern"), 0.0f, 6.0f) + 0.5f);
     if (const engine::Material* m = renderer.sharedMaterial()) {
         look.transparent = m->transparent;
         look.lit = m->shader.find("Unlit") == std::string::npos;
@@ -28,11 +30,19 @@ SurfaceLook LookOf(const engine::Renderer& renderer) {
     return look;
 }
 
-// Planes, quads and the like lie on the ground; their shadow would only darken it.
-bool IsFlat(const engine::Mesh& mesh) {
-    glm::vec3 e = mesh.bounds().extents;
-    return e.y <= 0.02f * std::max({e.x, e.z, 1e-6f});
+// Grounds, floors, paving and the like lie on the ground; their shadow would
+// only darken it (and, drawn first, keep every other shadow off it). Judged
+// by what is drawn in the world: a unit box stretched into a 40 m plate is
+// as flat as a plane.
+bool IsFlat(const engine::Renderer& renderer) {
+    const engine::Bounds b = renderer.bounds();
+    const glm::vec3 e = b.extents;
+    return e.y <= 0.05f * std::max({e.x, e.z, 1e-6f}) || b.max().y <= 0.15f;
 }
+
+// Icons floating well over the ground (a price's coin, the "Zzz" of a
+// sleeper) throw no shadow: theirs would be a blot on the ground beside them.
+bool IsFloating(const engine::Renderer& renderer) { return renderer.bounds().min().y > 1.8f; }
 
 }  // namespace
 
@@ -77,8 +87,23 @@ FrameDescription FrameCollector::Collect(engine::World& world, const engine::Cam
     frame.camera.nearClip = camera.nearClipPlane;
     frame.camera.farClip = camera.farClipPlane;
     frame.camera.background = camera.backgroundColor;
+    frame.camera.skyTop = camera.skyTopColor;
     frame.camera.clearFlags = camera.clearFlags;
     if (!system) return frame;
+
+    // What pops into view just now is drawn grown about its own middle.
+    std::vector<const engine::VisualPop*> pops;
+    for (engine::VisualPop* pop : world.FindObjectsOfType<engine::VisualPop>())
+        if (pop->scale() != 1.0f) pops.push_back(pop);
+    auto popped = [&](const engine::Renderer& r, glm::mat4 model) {
+        for (const engine::VisualPop* pop : pops)
+            for (const engine::Transform* t = &r.transform(); t; t = t->parent())
+                if (t == &pop->transform()) {
+                    model = pop->Apply(model);
+                    break;
+                }
+        return model;
+    };
 
     for (engine::Renderer* r : system->renderers()) {
         auto* meshRenderer = dynamic_cast<engine::MeshRenderer*>(r);
@@ -88,11 +113,11 @@ FrameDescription FrameCollector::Collect(engine::World& world, const engine::Cam
         if (!mesh || mesh->triangles.empty()) continue;
         MeshDraw draw;
         draw.mesh = mesh;
-        draw.model = r->transform().localToWorldMatrix();
+        draw.model = pops.empty() ? r->transform().localToWorldMatrix() : popped(*r, r->transform().localToWorldMatrix());
         draw.look = LookOf(*r);
         const auto* filter = r->gameObject().GetComponent<engine::MeshFilter>();
         draw.doubleSided = !filter || mesh != engine::MeshLibrary::Find(filter->meshName);
-        draw.castShadow = !draw.doubleSided && !IsFlat(*mesh);
+        draw.castShadow = !draw.doubleSided && !IsFlat(*r) && !IsFloating(*r);
         frame.meshes.push_back(std::move(draw));
     }
 

@@ -24,6 +24,7 @@ struct CameraView {
     float nearClip = 0.3f;
     float farClip = 1000.0f;
     glm::vec4 background{0.55f, 0.75f, 0.9f, 1.0f};  // straight alpha; a texture keeps it
+    glm::vec4 skyTop{0.0f};  // the sky at the top, fading to background below; alpha 0: flat
     engine::CameraClearFlags clearFlags = engine::CameraClearFlags::SolidColor;
 };
 
@@ -33,6 +34,9 @@ struct SurfaceLook {
     float fresnelPower = 0.0f;  // rim glow strength: 0 none, 1 full
     bool transparent = false;   // blended (opacity below 1 or a see-through material)
     bool lit = true;
+    // A surface drawn from the world's own coordinates ("_Pattern"): 0 plain,
+    // 1 paving stones, 2 grass, 3 sand, 4 planks, 5 a path's cobbles, 6 water.
+    int pattern = 0;
 };
 
 struct MeshDraw {
@@ -101,7 +105,9 @@ struct UiDraw {
 struct FrameDescription {
     CameraView camera;
     glm::vec3 lightDirection = glm::normalize(glm::vec3(-0.4f, -1.0f, 0.3f));  // the way the light travels
-    float shadowHeight = 0.01f;  // shadows fall on this ground height
+    // Shadows fall on this height: just over the paving and the paths laid
+    // on the ground, so that they show on every floor of the park.
+    float shadowHeight = 0.075f;
     bool shadows = true;         // off for previews: their objects stand on no ground
     std::vector<MeshDraw> meshes;
     std::vector<ParticleDraw> particles;

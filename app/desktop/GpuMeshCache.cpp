@@ -1,22 +1,13 @@
 #include "app/desktop/GpuMeshCache.h"
 
-#include <string_view>
-
-#include "app/meshes/DinoMeshes.h"
-
 namespace app::desktop {
 namespace {
 
-using meshes::DinoMeshes;
-
 constexpr int kIdleFramesBeforeDrop = 120;
 
-MeshData Prepare(const engine::Mesh& mesh) {
-    if (std::string_view(mesh.name).substr(0, 5) == "dino/")
-        if (auto coloured = DinoMeshes::ByName(mesh.name)) return *coloured;
-    // Everything in the park is faceted: the low-poly look.
-    return MeshData::FromEngine(mesh).Faceted();
-}
+// Everything in the park is faceted: the low-poly look. The models keep the
+// vertex colours they were built with.
+MeshData Prepare(const engine::Mesh& mesh) { return MeshData::FromEngine(mesh).Faceted(); }
 
 }  // namespace
 

@@ -16,17 +16,18 @@ glm::vec2 InputTranslator::FromWindow(float x, float y) const {
     return {x * scale.x, static_cast<float>(drawable_.y) - y * scale.y};
 }
 
+bool InputTranslator::FingerHolds(int pointer) const {
+    for (const auto& entry : fingers_)
+        if (entry.second == pointer) return true;
+    return false;
+}
+
 int InputTranslator::FingerPointer(long long fingerId, bool allocate) {
     if (auto it = fingers_.find(fingerId); it != fingers_.end()) return it->second;
     if (!allocate) return -1;
-    // The lowest number no finger holds, so pointers stay small as on a phone.
-    auto taken = [&](int k) {
-        for (const auto& entry : fingers_)
-            if (entry.second == k) return true;
-        return false;
-    };
-    int n = kFirstFinger;
-    while (taken(n)) ++n;
+    // The lowest number free, so pointers stay small as on a phone.
+    int n = kMousePointer;
+    while (FingerHolds(n) || (n == kMousePointer && mouseDown_)) ++n;
     fingers_[fingerId] = n;
     return n;
 }
@@ -81,6 +82,7 @@ std::vector<InputAction> InputTranslator::Translate(const SDL_Event& e) {
         }
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+            if (FingerHolds(kMousePointer)) break;  // a finger is the primary pointer now
             mouseDown_ = true;
             out.push_back({K::PointerDown, kMousePointer, FromWindow(static_cast<float>(e.button.x), static_cast<float>(e.button.y))});
             break;

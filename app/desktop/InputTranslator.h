@@ -18,7 +18,7 @@ struct InputAction {
     enum class Kind { PointerDown, PointerDrag, PointerUp, TogglePause, SpaceDown, Minimised, Restored, FocusLost, FocusGained,
                       Quit, Resized, ControllerAdded, ControllerRemoved };
     Kind kind;
-    int pointer = 0;          // kMousePointer, or fingers from kFirstFinger up
+    int pointer = 0;          // kMousePointer, or a finger's number (see kMousePointer)
     glm::vec2 position{0.0f};  // screen pixels from the bottom left
     int device = 0;           // joystick index or instance id for controller changes
 };
@@ -36,14 +36,17 @@ public:
     glm::vec2 PadStick() const { return pad_; }
 
     static constexpr float kPadDeadZone = 0.2f;
-    // Pointer numbers: the mouse is the first pointer, as a phone's first
-    // finger would be; fingers follow (the interface takes -1 for "none").
+    // Pointer numbers: the mouse is the first (primary) pointer, and so is
+    // the first finger on a touch screen, as on a phone: the game starts and
+    // steers with the primary pointer only. A finger takes the lowest number
+    // free (0 while the mouse button is up and no other finger holds it); a
+    // mouse press while a finger holds 0 is ignored. -1 means "none".
     static constexpr int kMousePointer = 0;
-    static constexpr int kFirstFinger = 1;
 
 private:
     glm::vec2 FromWindow(float x, float y) const;
     int FingerPointer(long long fingerId, bool allocate);
+    bool FingerHolds(int pointer) const;
 
     glm::ivec2 window_{1, 1}, drawable_{1, 1};
     bool left_ = false, right_ = false, up_ = false, down_ = false;

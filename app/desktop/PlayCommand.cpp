@@ -117,6 +117,8 @@ CommandRegistrar reg({"play", "Play the game in a window",
                               ->check(ScreenshotAtText())
                               ->expected(1)
                               ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+                          sub.add_option("--stats", a->options.stats,
+                                         "Each second of play, append what the frames cost and drew as a JSON line to FILE");
                           sub.add_option("--draw-from", a->options.drawFrom,
                                          "With --script or --screenshot-at: step the frames before T seconds without drawing them")
                               ->check(FiniteNumber(0.0, kMaxRunSeconds, true));

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <fstream>
 #include <string>
+
+#include <nlohmann/json.hpp>
 
 #include <SDL2/SDL.h>
 
@@ -227,9 +230,36 @@ void PlayLoop::DrawFrame() {
     renderer_->Draw(host_->world(), size, onTop);
 }
 
+void PlayLoop::WriteStats(std::ostream& out) {
+    const FrameStats& f = renderer_->lastStats();
+    const double n = static_cast<double>(std::max<uint64_t>(statsWindow_.frames, 1));
+    nlohmann::json line = {{"played", played_},
+                           {"frames", statsWindow_.frames},
+                           {"stepMs", statsWindow_.stepSeconds * 1000.0 / n},
+                           {"drawMs", statsWindow_.drawSeconds * 1000.0 / n},
+                           {"meshes", f.meshes},
+                           {"triangles", f.triangles},
+                           {"shadowCasters", f.shadowCasters},
+                           {"particles", f.particles},
+                           {"uiItems", f.uiItems},
+                           {"offscreenViews", f.offscreenViews},
+                           {"components", host_->world().LiveComponentCount()},
+                           {"routines", host_->world().RoutineCount()}};
+    out << line.dump() << "\n" << std::flush;
+    statsWindow_ = StatsWindow{0.0, 0.0, 0, statsWindow_.nextAt + 1.0};
+}
+
 int PlayLoop::Run() {
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     Uint64 last = SDL_GetPerformanceCounter();
+    std::ofstream stats;
+    if (!options_.stats.empty()) {
+        stats.open(options_.stats, std::ios::trunc);
+        if (!stats) {
+            std::fprintf(stderr, "saurpark play: --stats: cannot write %s\n", options_.stats.c_str());
+            return 1;
+        }
+    }
     float dt = options_.fixedStep ? kFixedStep : 0.0f;
     while (!quit_) {
         input_.SetScreen(window_->WindowSize(), window_->DrawableSize());
@@ -258,7 +288,9 @@ int PlayLoop::Run() {
         if (!paused_ && !minimised_) {
             if (script_) script_->StepWalk();
             SteerWithKeys();
+            const Uint64 stepStart = SDL_GetPerformanceCounter();
             host_->Step(dt);
+            statsWindow_.stepSeconds += static_cast<double>(SDL_GetPerformanceCounter() - stepStart) / frequency;
             engine::Keyboard::EndFrame();  // a press is seen in one frame only
             if (!host_->sceneFailure().empty()) {
                 std::fprintf(stderr, "saurpark play: %s\n", host_->sceneFailure().c_str());
@@ -275,7 +307,10 @@ int PlayLoop::Run() {
                                 (options_.seconds > 0.0 && frameEnd >= options_.seconds - 1e-9);
         const bool draw = !options_.fixedStep || frameEnd >= options_.drawFrom - 1e-9 || pictureDue;
         if (draw) {
+            const Uint64 drawStart = SDL_GetPerformanceCounter();
             DrawFrame();
+            statsWindow_.drawSeconds += static_cast<double>(SDL_GetPerformanceCounter() - drawStart) / frequency;
+            ++statsWindow_.frames;
             ++frames_;
         }
 
@@ -290,6 +325,7 @@ int PlayLoop::Run() {
         if (!options_.fixedStep) dt = static_cast<float>(elapsed);
         played_ += dt;
         TakeScreenshotsDue(size);
+        if (stats.is_open() && played_ >= statsWindow_.nextAt - 1e-9) WriteStats(stats);
 
         if (options_.seconds > 0.0 && played_ >= options_.seconds - 1e-9) {
             if (!options_.screenshot.empty()) {

@@ -45,6 +45,9 @@ struct PlayOptions {
     // With fixed steps: frames before this many seconds of play are stepped
     // but not drawn (those a picture is taken of excepted).
     double drawFrom = 0.0;
+    // Set: once per second of play, one JSON line of what the frames cost
+    // (wall-clock milliseconds stepping and drawing) and what they drew.
+    std::filesystem::path stats;
 };
 
 class PlayLoop {
@@ -94,6 +97,13 @@ private:
     StickSteering stick_;  // steers the on-screen joystick as a finger would
     bool keysSteering_ = false;
     bool noStickLogged_ = false;
+    // For --stats: the time spent since the last line, and its frames.
+    struct StatsWindow {
+        double stepSeconds = 0.0, drawSeconds = 0.0;
+        uint64_t frames = 0;
+        double nextAt = 1.0;
+    } statsWindow_;
+    void WriteStats(std::ostream& out);
     bool paused_ = false;           // by the player (Esc, the pause menu)
     bool minimised_ = false;
     bool quit_ = false;

@@ -39,6 +39,7 @@ uniform vec3 uLightDirection;
 uniform vec3 uCameraPosition;
 uniform vec3 uCameraForward;
 uniform int uOrthographic;
+uniform int uPattern;
 out vec4 fragColor;
 
 float Hash(vec3 p) {
@@ -56,6 +57,44 @@ float Noise(vec3 x) {
                f.z);
 }
 
+// Surfaces that read as what they are, drawn from world coordinates so that
+// a stretched box keeps stones and planks at their own size.
+vec3 Pattern(int kind, vec3 base, vec3 p, vec3 n) {
+    if (kind == 0 || n.y < 0.5) return base;
+    vec2 q = p.xz;
+    if (kind == 1 || kind == 5) {
+        // Stones in running bond with light mortar, each a slightly other shade.
+        float size = kind == 1 ? 1.0 : 0.55;
+        vec2 g = q / size;
+        g.x += floor(g.y) * 0.5;
+        vec2 cell = floor(g), f = fract(g);
+        float joint = min(min(f.x, 1.0 - f.x), min(f.y, 1.0 - f.y));
+        float shade = 0.9 + 0.16 * Hash(vec3(cell, 3.0));
+        vec3 stone = base * shade;
+        return mix(base * 0.72, stone, smoothstep(0.025, 0.06, joint));
+    }
+    if (kind == 2) {
+        // Mown stripes and tufts.
+        float stripe = step(0.5, fract(q.x * 0.25 + q.y * 0.08));
+        float tufts = Noise(vec3(q * 2.3, 0.0));
+        return base * (0.93 + 0.08 * stripe + 0.14 * (tufts - 0.5));
+    }
+    if (kind == 3) {
+        float grain = Noise(vec3(q * 6.0, 1.0)), dunes = Noise(vec3(q * 0.35, 2.0));
+        return base * (0.9 + 0.1 * dunes + 0.12 * (grain - 0.5));
+    }
+    if (kind == 4) {
+        // Planks along x with dark gaps and a grain.
+        float boards = q.y / 0.35;
+        float gap = smoothstep(0.0, 0.08, min(fract(boards), 1.0 - fract(boards)));
+        float shade = 0.88 + 0.16 * Hash(vec3(floor(boards), floor(q.x / 2.5 + floor(boards) * 0.37), 5.0));
+        return base * shade * mix(0.6, 1.0, gap);
+    }
+    // Water: soft bands of light.
+    float waves = Noise(vec3(q * 0.5, 4.0)) + 0.5 * Noise(vec3(q * 1.7, 7.0));
+    return base * (0.9 + 0.15 * waves);
+}
+
 void main() {
     vec3 emission = vec3(0.0);
     if (uClip > 0.0) {
@@ -67,12 +106,16 @@ void main() {
     vec3 base = mix(uColor.rgb * vColor.rgb, vColor.rgb, vColor.a);
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
+    base = Pattern(uPattern, base, vWorld, n);
     vec3 toEye = uOrthographic == 1 ? -uCameraForward : normalize(uCameraPosition - vWorld);
     vec3 color = base;
     if (uLit == 1) {
-        float sun = max(dot(n, -uLightDirection), 0.0);
-        vec3 ambient = mix(vec3(0.42, 0.38, 0.34), vec3(0.55, 0.6, 0.7), n.y * 0.5 + 0.5);
-        color = base * (ambient + vec3(1.0, 0.96, 0.88) * 0.6 * sun);
+        // A soft sun: the light wraps a little past the edge, so the shaded
+        // side of a model stays readable, over a sky-and-ground ambient.
+        float sun = clamp((dot(n, -uLightDirection) + 0.3) / 1.3, 0.0, 1.0);
+        sun = sun * sun * (3.0 - 2.0 * sun);
+        vec3 ambient = mix(vec3(0.36, 0.33, 0.32), vec3(0.53, 0.54, 0.57), n.y * 0.5 + 0.5);
+        color = base * (ambient + vec3(1.0, 0.96, 0.88) * 0.48 * sun);
     }
     float rim = pow(1.0 - clamp(dot(n, toEye), 0.0, 1.0), 2.0) * uFresnel;
     color += vec3(1.0, 0.95, 0.75) * rim + emission;
@@ -85,6 +128,18 @@ precision mediump float;
 uniform vec4 uColor;
 out vec4 fragColor;
 void main() { fragColor = uColor; }
+)";
+
+// The sky: a quad over the whole view, from skyTop at the top of the screen
+// to the background colour at the bottom, drawn before anything else.
+const char* kSkyVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec4 aColor;
+out vec4 vColor;
+void main() {
+    vColor = aColor;
+    gl_Position = vec4(aPosition.xy, 1.0, 1.0);
+}
 )";
 
 const char* kParticleVertex = R"(#version 300 es
@@ -129,7 +184,8 @@ struct ParticleVertex {
 SceneRenderer::SceneRenderer()
     : lit_("lit", kMeshVertex, kLitFragment),
       shadow_("shadow", kMeshVertex, kShadowFragment),
-      particle_("particle", kParticleVertex, kParticleFragment) {
+      particle_("particle", kParticleVertex, kParticleFragment),
+      sky_("sky", kSkyVertex, kParticleFragment) {
     glGenVertexArrays(1, &particleVao_);
     glGenBuffers(1, &particleVbo_);
     glBindVertexArray(particleVao_);
@@ -156,6 +212,7 @@ void SceneRenderer::DrawMesh(const MeshDraw& draw) {
     lit_.Set("uClip", draw.look.clip);
     lit_.Set("uFresnel", draw.look.fresnelPower);
     lit_.Set("uLit", draw.look.lit ? 1 : 0);
+    lit_.Set("uPattern", draw.look.pattern);
     if (draw.doubleSided)
         glDisable(GL_CULL_FACE);
     else
@@ -163,7 +220,33 @@ void SceneRenderer::DrawMesh(const MeshDraw& draw) {
     mesh->Draw();
 }
 
+void SceneRenderer::DrawSky(const FrameDescription& frame) {
+    const CameraView& view = frame.camera;
+    if (view.skyTop.a <= 0.0f || view.clearFlags != engine::CameraClearFlags::SolidColor) return;
+    const glm::vec4 top(glm::vec3(view.skyTop), 1.0f), bottom(glm::vec3(view.background), 1.0f);
+    // Light near the horizon (the lower middle), deeper overhead.
+    const glm::vec4 haze = glm::mix(bottom, glm::vec4(1.0f), 0.25f);
+    const ParticleVertex quad[12] = {
+        {{-1, -1, 0}, bottom}, {{1, -1, 0}, bottom}, {{1, -0.2f, 0}, haze},
+        {{-1, -1, 0}, bottom}, {{1, -0.2f, 0}, haze}, {{-1, -0.2f, 0}, haze},
+        {{-1, -0.2f, 0}, haze}, {{1, -0.2f, 0}, haze}, {{1, 1, 0}, top},
+        {{-1, -0.2f, 0}, haze}, {{1, 1, 0}, top}, {{-1, 1, 0}, top},
+    };
+    sky_.Use();
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glBindVertexArray(particleVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
+    glBufferData(GL_ARRAY_BUFFER, sizeof(quad), quad, GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, 12);
+    glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
+}
+
 void SceneRenderer::Draw(const FrameDescription& frame, const CameraMatrices& camera) {
+    DrawSky(frame);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_TRUE);

@@ -1,5 +1,5 @@
 #pragma once
-// SceneRenderer: the 3D part of a frame. Opaque meshes lit by one sun and a
+// SceneRenderer: the 3D part of a frame. The sky's gradient, opaque meshes lit by one sun and a
 // sky/ground ambient, flattened shadows on the ground (each pixel darkened
 // once), the "_Clip" dissolve and the "_FresnelPower" rim glow, transparent
 // meshes back to front, then particles as camera-facing quads.
@@ -25,6 +25,7 @@ public:
     void EndFrame();
 
 private:
+    void DrawSky(const FrameDescription& frame);
     void DrawMesh(const MeshDraw& draw);
     void DrawShadows(const FrameDescription& frame, const CameraMatrices& camera);
     void DrawParticles(const FrameDescription& frame, const CameraMatrices& camera);
@@ -33,6 +34,7 @@ private:
     GlProgram lit_;
     GlProgram shadow_;
     GlProgram particle_;
+    GlProgram sky_;
     GLuint particleVao_ = 0, particleVbo_ = 0;
 };
 

@@ -16,6 +16,9 @@ std::string GlString(GLenum name) {
 }  // namespace
 
 bool SdlWindow::DisplayNamed() {
+#ifdef __EMSCRIPTEN__
+    return true;  // the page's canvas
+#endif
     for (const char* var : {"DISPLAY", "WAYLAND_DISPLAY"})
         if (const char* v = std::getenv(var); v && *v) return true;
     return false;

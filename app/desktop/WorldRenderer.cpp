@@ -48,7 +48,11 @@ void WorldRenderer::DrawOffscreen(engine::World& world, const engine::Camera& ca
 
 void WorldRenderer::Draw(engine::World& world, glm::ivec2 size, const std::vector<UiDraw>& onTop) {
     targets_.Sweep();
-    for (engine::Camera* camera : FrameCollector::OffscreenCameras(world)) DrawOffscreen(world, *camera);
+    stats_ = {};
+    for (engine::Camera* camera : FrameCollector::OffscreenCameras(world)) {
+        DrawOffscreen(world, *camera);
+        ++stats_.offscreenViews;
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 
     const glm::vec2 screen(size);
@@ -61,6 +65,13 @@ void WorldRenderer::Draw(engine::World& world, glm::ivec2 size, const std::vecto
     Clear(CameraView{}, glm::vec4(glm::vec3(frame.camera.background), 1.0f));
     scene_.Draw(frame, CameraMatrices(frame.camera, screen));
     overlay_.Draw(frame, screen);
+    stats_.meshes = frame.meshes.size();
+    for (const auto& draw : frame.meshes) {
+        stats_.triangles += draw.mesh->triangles.size() / 3;
+        stats_.shadowCasters += frame.shadows && draw.castShadow;
+    }
+    stats_.particles = frame.particles.size();
+    stats_.uiItems = frame.ui.size();
     scene_.EndFrame();
 }
 

@@ -16,6 +16,16 @@
 
 namespace app::desktop {
 
+// What the last frame drew on the screen, for `play --stats`.
+struct FrameStats {
+    size_t meshes = 0;         // draw calls of the scene's meshes
+    size_t triangles = 0;      // their triangles
+    size_t shadowCasters = 0;  // meshes drawn a second time, flattened, as shadows
+    size_t particles = 0;
+    size_t uiItems = 0;        // rectangles, sprites and texts over the scene
+    size_t offscreenViews = 0; // live previews drawn into textures first
+};
+
 class WorldRenderer {
 public:
     WorldRenderer(const FontAtlas& font, const engine::SpriteCatalog& sprites);
@@ -25,6 +35,7 @@ public:
     void Draw(engine::World& world, glm::ivec2 size, const std::vector<UiDraw>& onTop = {});
 
     const RenderTargetCache& targets() const { return targets_; }
+    const FrameStats& lastStats() const { return stats_; }
 
 private:
     void DrawOffscreen(engine::World& world, const engine::Camera& camera);
@@ -32,6 +43,7 @@ private:
     SceneRenderer scene_;
     OverlayRenderer overlay_;
     RenderTargetCache targets_;
+    FrameStats stats_;
 };
 
 }  // namespace app::desktop

@@ -82,9 +82,11 @@ void MeshData::OrientToNormals() {
 MeshData MeshData::FromEngine(const engine::Mesh& mesh) {
     MeshData out;
     const bool hasNormals = mesh.normals.size() == mesh.vertices.size();
+    const bool hasColors = mesh.colors.size() == mesh.vertices.size();
     out.vertices.reserve(mesh.vertices.size());
     for (size_t i = 0; i < mesh.vertices.size(); ++i)
-        out.vertices.push_back({mesh.vertices[i], hasNormals ? mesh.normals[i] : glm::vec3(0, 1, 0), glm::vec4(1, 1, 1, 0)});
+        out.vertices.push_back({mesh.vertices[i], hasNormals ? mesh.normals[i] : glm::vec3(0, 1, 0),
+                                hasColors ? mesh.colors[i] : glm::vec4(1, 1, 1, 0)});
     for (uint32_t index : mesh.triangles)
         if (index >= mesh.vertices.size()) return {};  // a broken mesh draws as nothing rather than reading past the end
     out.indices.assign(mesh.triangles.begin(), mesh.triangles.end() - static_cast<long>(mesh.triangles.size() % 3));
@@ -98,6 +100,7 @@ std::shared_ptr<engine::Mesh> MeshData::ToEngine(const std::string& name) const 
     for (const auto& v : vertices) {
         mesh->vertices.push_back(v.position);
         mesh->normals.push_back(v.normal);
+        mesh->colors.push_back(v.color);
     }
     mesh->triangles = indices;
     mesh->RecalculateBounds();

@@ -38,7 +38,7 @@ public:
     void OrientToNormals();
 
     // Between the scene's meshes and these. A mesh without normals gets
-    // smooth ones; colours start white and tinted by the material.
+    // smooth ones; one without colours starts white, tinted by the material.
     static MeshData FromEngine(const engine::Mesh& mesh);
     std::shared_ptr<engine::Mesh> ToEngine(const std::string& name) const;
 

@@ -1,11 +1,10 @@
 #include "app/sprites/ContactSheet.h"
 
-#include <fontconfig/fontconfig.h>
-
 #include <algorithm>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "app/sprites/CairoPtr.h"
 #include "app/sprites/SvgRasterizer.h"
@@ -137,17 +136,7 @@ size_t ContactSheet::Write(const engine::SpriteCatalog& catalog, const std::file
         Label(cr.get(), name + " sliced, " + std::to_string(static_cast<int>(w)) + " x " + std::to_string(static_cast<int>(h)),
               cellX + kColumns / 2 * kCell / 2.0, cellY + kSlicedRow + 8);
     }
-    cairo_surface_flush(sheet.get());
-    std::error_code ec;
-    if (png.has_parent_path()) std::filesystem::create_directories(png.parent_path(), ec);
-    const bool written = cairo_surface_write_to_png(sheet.get(), png.c_str()) == CAIRO_STATUS_SUCCESS;
-    // The labels' font is cached by cairo and fontconfig for the life of the
-    // process; the sheet is drawn once, so the caches go with it.
-    cr.reset();
-    sheet.reset();
-    cairo_debug_reset_static_data();
-    FcFini();
-    if (!written) throw std::runtime_error("cannot write " + png.string());
+    WriteSheet(std::move(sheet), std::move(cr), png);
     return all.size();
 }
 

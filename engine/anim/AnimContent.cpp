@@ -2,6 +2,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
+#include "engine/anim/LimbSwing.h"
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/ContentError.h"
 
@@ -64,6 +65,18 @@ void RegisterAnimContent(ComponentRegistry& registry) {
         .Field("controller", &Animator::controller)
         .Field("speed", &Animator::speed)
         .Field("keepAnimatorStateOnDisable", &Animator::keepAnimatorStateOnDisable);
+    registry.Record<LimbMotion>("LimbMotion")
+        .Field("state", &LimbMotion::state)
+        .Field("target", &LimbMotion::target)
+        .Field("axis", &LimbMotion::axis)
+        .Field("angle", &LimbMotion::angle, {-180, 180})
+        .Field("lift", &LimbMotion::lift, {-10, 10})
+        .Field("cycles", &LimbMotion::cycles, {0, 100})
+        .Field("phase", &LimbMotion::phase, {0, 1});
+    registry.Component<LimbSwing>("LimbSwing")
+        .Field("animator", &LimbSwing::animator)
+        .Field("motions", &LimbSwing::motions)
+        .Field("blendSpeed", &LimbSwing::blendSpeed, {0, 1000});
 }
 
 }  // namespace engine

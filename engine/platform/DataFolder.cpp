@@ -3,6 +3,7 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <mutex>
 #include <optional>
@@ -29,6 +30,8 @@ FolderState& State() {
     static FolderState state;
     return state;
 }
+
+std::atomic<uint64_t> durableWrites{0};
 
 }  // namespace
 
@@ -75,5 +78,8 @@ std::filesystem::path DataFolder::Ensure() {
     }
     return folder;
 }
+
+void DataFolder::NoteDurableWrite() { durableWrites.fetch_add(1, std::memory_order_relaxed); }
+uint64_t DataFolder::DurableWrites() { return durableWrites.load(std::memory_order_relaxed); }
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 // --data-dir option), else $SAURPARK_DATA_DIR, else $XDG_DATA_HOME/saurpark,
 // else ~/.local/share/saurpark. Empty variables count as unset, as does a
 // relative XDG_DATA_HOME (the XDG rules ignore those).
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -24,6 +25,12 @@ public:
     static std::filesystem::path File(std::string_view name);
     // Creates the folder (and its parents) if needed; throws FileError.
     static std::filesystem::path Ensure();
+
+    // How many durable writes were made so far (a file replaced, a journal
+    // record appended, preferences committed). The browser keeps the folder
+    // in memory and copies it to lasting storage after a frame that made one.
+    static void NoteDurableWrite();
+    static uint64_t DurableWrites();
 };
 
 }  // namespace engine

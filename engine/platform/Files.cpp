@@ -11,6 +11,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/platform/DataFolder.h"
 #include "engine/platform/FileError.h"
 #include "engine/platform/WallClock.h"
 
@@ -176,6 +177,7 @@ void Files::WriteAtomically(const Path& path, std::string_view content) {
         ::unlink(temp.c_str());
         throw FileError("cannot replace", path, Reason(err));
     }
+    DataFolder::NoteDurableWrite();
 }
 
 Files::Path Files::AsideName(const Path& path, std::string_view label) {

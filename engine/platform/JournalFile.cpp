@@ -10,6 +10,7 @@
 #include <system_error>
 #include <utility>
 
+#include "engine/platform/DataFolder.h"
 #include "engine/platform/FileError.h"
 #include "engine/platform/Files.h"
 
@@ -167,6 +168,7 @@ void JournalFile::Append(std::string_view payload) {
     }
     size_ += framed.size();
     ++appends_;
+    DataFolder::NoteDurableWrite();
 }
 
 // The last record alone, beside the file and renamed over it: a kill leaves

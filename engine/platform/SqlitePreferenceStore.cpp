@@ -11,6 +11,7 @@
 #include <fmt/format.h>
 
 #include "engine/base/Log.h"
+#include "engine/platform/DataFolder.h"
 #include "engine/platform/FileError.h"
 #include "engine/platform/Files.h"
 
@@ -292,6 +293,7 @@ bool SqlitePreferenceStore::Flush(const Changes& changes) {
                 if (rc != SQLITE_DONE) throw std::runtime_error(Message(db_, rc));
             }
             Exec(db_, "COMMIT");
+            DataFolder::NoteDurableWrite();
         } catch (...) {
             sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
             throw;

@@ -30,6 +30,9 @@ int64_t TimerScheduler::IntervalTicks(const TimerState& state) {
 }
 
 void TimerScheduler::EnsureWorkerLocked() {
+#ifdef __EMSCRIPTEN__
+    return;  // no threads in the page: PollDue delivers
+#endif
     if (worker_.joinable()) return;
     worker_ = std::thread([this] { Run(); });
     workerId_ = worker_.get_id();
@@ -47,6 +50,9 @@ void TimerScheduler::ScheduleLocked(const std::shared_ptr<TimerState>& state) {
 }
 
 void TimerScheduler::WaitIdleLocked(std::unique_lock<std::mutex>& lock, TimerState& state) {
+#ifdef __EMSCRIPTEN__
+    return;  // one thread: a handler still running is further up this very call
+#endif
     if (OnWorkerThread()) return;
     done_.wait(lock, [&] { return state.running == 0; });
 }
@@ -78,6 +84,10 @@ void TimerScheduler::AdvanceFake(FakeWallClock& clock, int64_t targetTicks) {
         if (targetTicks > clock.UtcTicks()) clock.Store(targetTicks);
         return;
     }
+#ifdef __EMSCRIPTEN__
+    DeliverFakeLocked(lock, clock, targetTicks);
+    return;
+#endif
     EnsureWorkerLocked();
     const uint64_t id = ++advanceRequested_;
     advanceTarget_ = targetTicks;
@@ -138,18 +148,31 @@ bool TimerScheduler::FireFirstLocked(std::unique_lock<std::mutex>& lock, int64_t
     return true;
 }
 
+bool TimerScheduler::DeliverFakeLocked(std::unique_lock<std::mutex>& lock, FakeWallClock& clock, int64_t targetTicks) {
+    while (!quit_ && source_.get() == &clock && !queue_.empty() && queue_.begin()->first.due <= targetTicks) {
+        const int64_t due = queue_.begin()->first.due;
+        if (due > clock.UtcTicks()) clock.Store(due);
+        if (!FireFirstLocked(lock, due)) return false;
+    }
+    if (targetTicks > clock.UtcTicks()) clock.Store(targetTicks);
+    return true;
+}
+
+#ifdef __EMSCRIPTEN__
+void TimerScheduler::PollDue() {
+    std::unique_lock lock(mutex_);
+    if (source_->IsManual()) return;
+    const int64_t now = source_->TimerTicks();
+    while (!quit_ && !queue_.empty() && queue_.begin()->first.due <= now)
+        if (!FireFirstLocked(lock, now)) return;
+}
+#endif
+
 void TimerScheduler::Run() {
     std::unique_lock lock(mutex_);
     while (!quit_) {
         if (advanceDone_ != advanceRequested_) {
-            const int64_t target = advanceTarget_;
-            FakeWallClock* clock = advanceClock_;
-            while (!quit_ && source_.get() == clock && !queue_.empty() && queue_.begin()->first.due <= target) {
-                const int64_t due = queue_.begin()->first.due;
-                if (due > clock->UtcTicks()) clock->Store(due);
-                if (!FireFirstLocked(lock, due)) return;
-            }
-            if (target > clock->UtcTicks()) clock->Store(target);
+            if (!DeliverFakeLocked(lock, *advanceClock_, advanceTarget_)) return;
             advanceDone_ = advanceRequested_;
             done_.notify_all();
             continue;

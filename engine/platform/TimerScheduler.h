@@ -3,6 +3,9 @@
 // times here; the worker sleeps until the earliest one (on the real clock) or
 // until a FakeWallClock advance asks it to deliver everything up to a time.
 // Reached through WallClock::Scheduler; game code uses IntervalTimer.
+// In the browser the page has one thread: there is no worker, the main loop
+// calls PollDue once a frame, and a fake advance delivers on the caller's
+// thread before it returns.
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -58,6 +61,11 @@ public:
 
     bool OnWorkerThread() const { return std::this_thread::get_id() == workerId_; }
 
+#ifdef __EMSCRIPTEN__
+    // Runs every elapse due by now on the real clock (the fake one delivers as it advances).
+    void PollDue();
+#endif
+
 private:
     struct Key {
         int64_t due;
@@ -71,6 +79,10 @@ private:
 
     void EnsureWorkerLocked();
     void Run();
+    // With the mutex held: runs the queued elapses due by targetTicks of the
+    // fake clock, moving the clock to each due time, then to the target.
+    // False when the scheduler was destroyed on the way (see FireFirstLocked).
+    bool DeliverFakeLocked(std::unique_lock<std::mutex>& lock, FakeWallClock& clock, int64_t targetTicks);
     // Runs the first queued elapse. False when a handler let go of the last
     // timer and this scheduler was destroyed on the way: the worker must then
     // return without touching any member.

@@ -38,6 +38,9 @@ public:
     float farClipPlane = 1000.0f;
     CameraClearFlags clearFlags = CameraClearFlags::SolidColor;
     glm::vec4 backgroundColor{0.19f, 0.30f, 0.47f, 1.0f};
+    // The sky at the top of a cleared view, blended down to backgroundColor
+    // at the bottom; an alpha of 0 (the default) clears to one flat colour.
+    glm::vec4 skyTopColor{0.0f};
     int cullingMask = -1;  // every layer
     float depth = 0.0f;
     Ref<RenderTexture> targetTexture;

@@ -49,12 +49,16 @@ void Mesh::Validate() const {
     if (!uv.empty() && uv.size() != vertices.size())
         throw std::invalid_argument("mesh " + name + ": " + std::to_string(uv.size()) + " texture coordinates for " +
                                     std::to_string(vertices.size()) + " vertices");
+    if (!colors.empty() && colors.size() != vertices.size())
+        throw std::invalid_argument("mesh " + name + ": " + std::to_string(colors.size()) + " colours for " +
+                                    std::to_string(vertices.size()) + " vertices");
 }
 
 void Mesh::Clear() {
     vertices.clear();
     normals.clear();
     uv.clear();
+    colors.clear();
     triangles.clear();
     RecalculateBounds();
 }

@@ -22,6 +22,9 @@ public:
     std::vector<glm::vec3> vertices;
     std::vector<glm::vec3> normals;  // one per vertex, or empty
     std::vector<glm::vec2> uv;       // one per vertex, or empty
+    // One per vertex, or empty: a shade in rgb and, in a, how much of it is
+    // kept against the material's colour (0 tints it, 1 keeps it as it is).
+    std::vector<glm::vec4> colors;
     std::vector<uint32_t> triangles; // three indices per triangle
 
     const Bounds& bounds() const { return bounds_; }

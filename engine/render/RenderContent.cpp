@@ -1,3 +1,4 @@
+#include "engine/render/VisualPop.h"
 #include "engine/render/RenderContent.h"
 
 #include "engine/content/ComponentRegistry.h"
@@ -39,6 +40,7 @@ void RegisterRenderContent(ComponentRegistry& registry) {
         .Field("sortingOrder", &Renderer::sortingOrder);
     registry.Component<MeshRenderer>("MeshRenderer").Inherit<Renderer>();
 
+    registry.Component<VisualPop>("VisualPop").Field("animator", &VisualPop::animator).Field("state", &VisualPop::state);
     registry.Component<Camera>("Camera")
         .Field("orthographic", &Camera::orthographic)
         .Field("orthographicSize", &Camera::orthographicSize)
@@ -47,6 +49,7 @@ void RegisterRenderContent(ComponentRegistry& registry) {
         .Field("farClipPlane", &Camera::farClipPlane)
         .Field("clearFlags", &Camera::clearFlags)
         .Field("backgroundColor", &Camera::backgroundColor)
+        .Field("skyTopColor", &Camera::skyTopColor)
         .Field("cullingMask", &Camera::cullingMask, ValueRange::Mask())
         .Field("depth", &Camera::depth)
         .Field("targetTexture", &Camera::targetTexture);

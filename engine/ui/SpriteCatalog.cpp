@@ -7,6 +7,7 @@
 #include <sstream>
 #include <system_error>
 
+#include "engine/base/FloatFromChars.h"
 #include "engine/content/SpriteNames.h"
 
 namespace engine {
@@ -92,7 +93,7 @@ std::vector<float> Numbers(const std::string& text, bool allowPx, bool& ok) {
         while (p < end && (*p == ' ' || *p == ',' || *p == '\t' || *p == '\n')) ++p;
         if (p == end) break;
         float v = 0.0f;
-        auto r = std::from_chars(p, end, v);
+        auto r = engine::FloatFromChars(p, end, v);
         if (r.ec != std::errc() || !std::isfinite(v)) {
             ok = false;
             return out;

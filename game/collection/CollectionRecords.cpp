@@ -8,6 +8,8 @@
 #include "engine/scene/GameObject.h"
 #include "engine/serial/StringMap.h"
 #include "game/collection/CollectionManager.h"
+#include "game/collection/CollectionUI.h"
+#include "engine/scene/World.h"
 #include "game/collection/DinosaurCaptureDataSO.h"
 #include "game/core/LevelManager.h"
 #include "game/core/SaveableEntity.h"
@@ -67,6 +69,11 @@ void CollectionRecords::RestoreAll() {
 }
 
 nlohmann::json CollectionRecords::Report() const {
+    nlohmann::json board = nullptr;
+    if (const CollectionUI* ui = world().FindObjectOfType<CollectionUI>(true))
+        board = {{"open", ui->gameObject().activeInHierarchy()},
+                 {"counter", ui->counterText ? nlohmann::json(ui->counterText->text) : nlohmann::json(nullptr)},
+                 {"slots", ui->GetMaxDinoCount()}};
     nlohmann::json levels = nlohmann::json::array();
     const int count = levelManager ? levelManager->GetLevelLength() : 0;
     for (int level = 0; level < count; ++level) {
@@ -80,7 +87,7 @@ nlohmann::json CollectionRecords::Report() const {
                           {"caught", asset ? asset->CatchedDinosaurCount() : 0},
                           {"count", asset ? asset->Count() : 0}});
     }
-    return levels;
+    return {{"levels", levels}, {"board", board}};
 }
 
 }  // namespace game

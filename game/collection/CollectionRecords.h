@@ -27,7 +27,8 @@ public:
     // Restores every level's asset from the save system's memory map.
     void RestoreAll();
 
-    // [{"level": 0, "species": [{"type": "TRex", "caught": true}, ...], "caught": 1, "count": 3}, ...]
+    // {"levels": [{"level": 0, "species": [{"type": "TRex", "caught": true}, ...], "caught": 1, "count": 3}, ...],
+    //  "board": {"open": false, "counter": "1/3", "slots": 3}} (the loaded level's board, null without one)
     nlohmann::json Report() const;
 
     CollectionRecords() = default;

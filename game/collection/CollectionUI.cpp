@@ -17,12 +17,15 @@ void CollectionUI::Awake() {
     for (CollectionUIItem* item : gameObject().GetComponentsInChildren<CollectionUIItem>(true)) items.emplace_back(item);
 }
 
+// The slots shown with the board: while the board comes up, its slots
+// wake one by one, and each caught one counts the shown ones, so a slot
+// not yet woken must count as well.
 int CollectionUI::GetMaxDinoCount() const {
     if (!collectionArea || !collectionArea->uiItemParent) return 0;
     int count = 0;
     const engine::Transform& parent = collectionArea->uiItemParent->transform();
     for (size_t i = 0; i < parent.childCount(); ++i)
-        if (parent.GetChild(i)->gameObject().activeInHierarchy()) ++count;
+        if (parent.GetChild(i)->gameObject().activeSelf()) ++count;
     return count;
 }
 

@@ -69,26 +69,25 @@ void GameManager::Start() {
         engine::Preferences::SetInt(Constants::FirstTimeOpening, 0);
         return;
     }
+    // Left on the world map: it opens again, without a save (nothing has
+    // changed) and with the stored level left at -1.
+    if (PlayerData::CurrentLevel() == -1) {
+        bus->OnWorldMapOpen.Invoke();
+        return;
+    }
     bus->CallNewLevelLoad(StartLevel(), false);
 }
 
 // The stored level, or the first one when it names no level of this game:
 // loading nothing would leave the keeper falling through an empty world.
-// -1 means the player left on the world map, which this game does not have
-// yet, so that start is the first level too.
 int GameManager::StartLevel() {
     const int level = PlayerData::CurrentLevel();
     LevelManager* levels = levelMan ? levelMan.Get() : world().FindObjectOfType<LevelManager>();
     const int count = levels ? levels->GetLevelLength() : 0;
     if (count == 0 || (level >= 0 && level < count)) return level;
-    if (level == -1)
-        engine::Log::Error("The stored current level is -1 (the world map), and this game has no world map; the first "
-                           "level is loaded",
-                           this);
-    else
-        engine::Log::Error("The stored current level " + std::to_string(level) + " is not a level of this game (" +
-                               std::to_string(count) + " levels); the first level is loaded",
-                           this);
+    engine::Log::Error("The stored current level " + std::to_string(level) + " is not a level of this game (" +
+                           std::to_string(count) + " levels); the first level is loaded",
+                       this);
     return 0;
 }
 

@@ -9,6 +9,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/base/FloatFromChars.h"
 #include "engine/base/Log.h"
 #include "engine/platform/Preferences.h"
 #include "game/core/PreferenceKeys.h"
@@ -32,7 +33,7 @@ std::optional<double> NumberIn(const std::string& text) {
     int64_t whole = 0;
     if (auto [p, ec] = std::from_chars(begin, end, whole); ec == std::errc() && p == end) return static_cast<double>(whole);
     double real = 0.0;
-    if (auto [p, ec] = std::from_chars(begin, end, real); ec == std::errc() && p == end && std::isfinite(real)) return real;
+    if (auto [p, ec] = engine::FloatFromChars(begin, end, real); ec == std::errc() && p == end && std::isfinite(real)) return real;
     return std::nullopt;
 }
 

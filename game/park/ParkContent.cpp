@@ -27,6 +27,7 @@
 #include "game/park/PathManager.h"
 #include "game/park/PriorityManager.h"
 #include "game/park/SpawnWait.h"
+#include "game/park/PaidFill.h"
 #include "game/park/TilePurchase.h"
 #include "game/park/VisitorPath.h"
 #include "game/park/WorldLabel.h"
@@ -103,6 +104,7 @@ void RegisterPurchases(engine::ComponentRegistry& registry) {
         .Field("coinText", &PurchaseSpot::coinText)
         .Field("triggerCollider", &PurchaseSpot::triggerCollider)
         .Field("squareImage", &PurchaseSpot::squareImage);
+    registry.Component<PaidFill>("PaidFill").Field("fill", &PaidFill::fill);
     registry.Component<TilePurchase>("TilePurchase")
         .Inherit<PurchaseSpot>()
         .Field("justForCollider", &TilePurchase::justForCollider)

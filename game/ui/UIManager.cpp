@@ -17,6 +17,13 @@
 #include "game/progression/PassiveIncomePopUp.h"
 #include "game/progression/PopUpTimerFinishedUI.h"
 #include "game/progression/RewardChest.h"
+#include "game/world/DiscoveryUI.h"
+#include "game/world/PointOfInterest.h"
+#include "game/world/SpecialDinoLair.h"
+#include "game/world/SpecialDinoSpawnUI.h"
+#include "game/world/TimerFinishedUI.h"
+#include "game/world/WorldLevelBuilding.h"
+#include "game/world/WorldMapUIManager.h"
 
 namespace game {
 
@@ -27,9 +34,29 @@ UIManager::~UIManager() {
     StopReporting();
 }
 
+namespace {
+WorldMapUIManager* ScreenOf(const engine::Ref<engine::GameObject>& worldMapUI) {
+    return worldMapUI ? worldMapUI->GetComponent<WorldMapUIManager>() : nullptr;
+}
+}  // namespace
+
+// The world map's screen stays hidden until the map opens, but the income
+// pop-up asks it from the start which levels are bought, and the dump shows it.
 void UIManager::Awake() {
     reporting_ = this;
     engine::StateReport::Set("ui", [this] { return Report(); });
+    if (ScreenOf(worldMapUI)) {
+        engine::Ref<engine::GameObject> map = worldMapUI;
+        engine::StateReport::Set("worldMap", [map] {
+            WorldMapUIManager* screen = ScreenOf(map);
+            return screen ? screen->Report() : nlohmann::json(nullptr);
+        });
+        PassiveIncomePopUp::IsLevelPurchased() = [map](int level) {
+            WorldMapUIManager* screen = ScreenOf(map);
+            WorldLevelBuilding* building = screen ? screen->Building(level) : nullptr;
+            return building && building->IsPurchased();
+        };
+    }
 }
 
 void UIManager::OnDestroy() { StopReporting(); }
@@ -38,11 +65,16 @@ void UIManager::StopReporting() {
     if (reporting_ != this) return;
     reporting_ = nullptr;
     engine::StateReport::Remove("ui");
+    if (worldMapUI) {
+        engine::StateReport::Remove("worldMap");
+        PassiveIncomePopUp::IsLevelPurchased() = nullptr;
+    }
 }
 
 nlohmann::json UIManager::Report() const {
     nlohmann::json open = nlohmann::json::array();
-    for (const engine::GameObject* panel : {mainMenuPanel.Get(), enclosureLevelUpPanel.Get(), passiveIncomePopUp.Get()})
+    for (const engine::GameObject* panel : {mainMenuPanel.Get(), enclosureLevelUpPanel.Get(), passiveIncomePopUp.Get(),
+                                            discoverPanel.Get(), specialDinoSpawnPanel.Get()})
         if (panel && panel->activeInHierarchy()) open.push_back(panel->name());
     auto textOf = [](const engine::Ref<engine::Text>& t) -> nlohmann::json {
         return t ? nlohmann::json(t->text) : nlohmann::json(nullptr);
@@ -59,6 +91,9 @@ void UIManager::SubscribeStatic() {
     PassiveIncomeLevelManager::OnPassiveIncomeUpdate().Add(this, &UIManager::HandlePassiveIncomeText);
     PopUpTimerFinishedUI::GetRewards().Add(this, &UIManager::HandleGrantedRewards);
     RewardChest::GetRewards().Add(this, &UIManager::HandleGrantedRewards);
+    PointOfInterest::OnDiscover().Add(this, &UIManager::HandleDiscovery);
+    SpecialDinoLair::OnTimerEnd().Add(this, &UIManager::HandleArrive);
+    TimerFinishedUI::GetRewards().Add(this, &UIManager::HandleGrantedRewards);
 }
 
 void UIManager::UnsubscribeStatic() {
@@ -69,6 +104,9 @@ void UIManager::UnsubscribeStatic() {
     PassiveIncomeLevelManager::OnPassiveIncomeUpdate().Remove(this, &UIManager::HandlePassiveIncomeText);
     PopUpTimerFinishedUI::GetRewards().Remove(this, &UIManager::HandleGrantedRewards);
     RewardChest::GetRewards().Remove(this, &UIManager::HandleGrantedRewards);
+    PointOfInterest::OnDiscover().Remove(this, &UIManager::HandleDiscovery);
+    SpecialDinoLair::OnTimerEnd().Remove(this, &UIManager::HandleArrive);
+    TimerFinishedUI::GetRewards().Remove(this, &UIManager::HandleGrantedRewards);
 }
 
 // The game manager shows the stored cash once, when it is enabled; whether we
@@ -84,6 +122,8 @@ void UIManager::Subscribe() {
     bus->OnNewLevelLoad.Add(this, &UIManager::OnPassiveIncomePopUp);
     bus->OnNewLevelLoad.Add(this, &UIManager::RearmLevelStartOnLoad);
     bus->OnWorldMapOpen.Add(this, &UIManager::RearmLevelStart);
+    bus->OnWorldMapOpen.Add(this, &UIManager::HandleWorldMapOpen);
+    bus->OnNewLevelLoad.Add(this, &UIManager::HandleNewLevelLoad);
     subscribed_ = true;
     HandleUpdateCoins(PlayerData::Cash());
 }
@@ -106,6 +146,8 @@ void UIManager::OnDisable() {
         bus->OnNewLevelLoad.Remove(this, &UIManager::OnPassiveIncomePopUp);
         bus->OnNewLevelLoad.Remove(this, &UIManager::RearmLevelStartOnLoad);
         bus->OnWorldMapOpen.Remove(this, &UIManager::RearmLevelStart);
+        bus->OnWorldMapOpen.Remove(this, &UIManager::HandleWorldMapOpen);
+        bus->OnNewLevelLoad.Remove(this, &UIManager::HandleNewLevelLoad);
     }
 }
 
@@ -199,6 +241,32 @@ void UIManager::Update() {
     incomeOffered_ = finished;
 }
 
+void UIManager::HandleWorldMapOpen() {
+    for (auto& part : inGameUI)
+        if (part) part->SetActive(false);
+    if (mainMenuPanel) mainMenuPanel->SetActive(false);
+    for (auto& part : inGameEnvironment)
+        if (part) part->SetActive(false);
+    if (passiveIncomePopUp) passiveIncomePopUp->SetActive(false);
+    if (enclosureLevelUpPanel) enclosureLevelUpPanel->SetActive(false);
+    if (worldMapUI) worldMapUI->SetActive(true);
+    if (WorldMapUIManager* screen = ScreenOf(worldMapUI); screen && screen->coinsText) {
+        if (!inGameCoinsText_) inGameCoinsText_ = coinsText;
+        coinsText = screen->coinsText;
+    }
+    HandleUpdateCoins(PlayerData::Cash());
+}
+
+// The map's screen hides itself when its play button loads a level.
+void UIManager::HandleNewLevelLoad(int) {
+    for (auto& part : inGameUI)
+        if (part) part->SetActive(true);
+    for (auto& part : inGameEnvironment)
+        if (part) part->SetActive(true);
+    if (inGameCoinsText_) coinsText = inGameCoinsText_;
+    HandleUpdateCoins(PlayerData::Cash());
+}
+
 void UIManager::HandlePassiveIncomePopup() {
     if (passiveIncomePopUp) passiveIncomePopUp->SetActive(true);
 }
@@ -210,6 +278,22 @@ void UIManager::OnPassiveIncomePopUp(int level) {
     if (level == -1 || (bus && bus->fromWorldMap)) return;
     if (engine::Preferences::GetInt(Constants::IsHomePageTutorialFinished, 0) != 1) return;
     HandlePassiveIncomePopup();
+}
+
+}  // namespace game
+
+namespace game {
+
+void UIManager::HandleDiscovery(PointOfInterest& landmark) {
+    if (!discoverPanel) return;
+    discoverPanel->SetActive(true);
+    if (auto* panel = discoverPanel->GetComponent<DiscoveryUI>()) panel->SetText(landmark.poiName);
+}
+
+void UIManager::HandleArrive(SpecialDinoLair& lair) {
+    if (!specialDinoSpawnPanel) return;
+    specialDinoSpawnPanel->SetActive(true);
+    if (auto* panel = specialDinoSpawnPanel->GetComponent<SpecialDinoSpawnUI>()) panel->SetText(lair.dinoName);
 }
 
 }  // namespace game

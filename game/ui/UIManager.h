@@ -6,6 +6,7 @@
 // purchase or level-up, opens the passive income pop-up, and pays rewards as
 // ten interface coins flying to the cash counter.
 #include <string>
+#include <vector>
 
 #include <glm/glm.hpp>
 #include <nlohmann/json.hpp>
@@ -19,6 +20,8 @@
 namespace game {
 
 class Enclosure;
+class PointOfInterest;
+class SpecialDinoLair;
 
 class UIManager : public engine::Component {
 public:
@@ -29,9 +32,17 @@ public:
     engine::Ref<engine::GameObject> enclosureLevelUpPanel;
     engine::Ref<engine::Text> passiveIncomeText;       // "{0}/min"
     engine::Ref<engine::GameObject> passiveIncomePopUp;  // greets a start straight into a park level
-    // The world map's interface, where the home page tutorial runs; empty in
-    // a game without a world map.
+    // The world map's interface (its WorldMapUIManager), where the home page
+    // tutorial runs; empty in a game without a world map.
     engine::Ref<engine::GameObject> worldMapUI;
+    engine::Ref<engine::GameObject> discoverPanel;          // carries the DiscoveryUI
+    engine::Ref<engine::GameObject> specialDinoSpawnPanel;  // carries the SpecialDinoSpawnUI
+    // Hidden while the world map shows: the in-game interface's parts (the
+    // controller lives on the interface itself, so its parts are listed) and
+    // the park's environment (the keeper, the park's camera rig: the map has
+    // its own camera).
+    std::vector<engine::Ref<engine::GameObject>> inGameUI;
+    std::vector<engine::Ref<engine::GameObject>> inGameEnvironment;
     engine::TemplateRef coinToSpawn;             // an interface coin (UICoin)
     engine::Ref<engine::Transform> coinContainer;
 
@@ -49,8 +60,16 @@ public:
     void HandleGrantedRewards(glm::vec3 position, int reward);
     void HandlePassiveIncomeText(float perMinute);
     void HandlePassiveIncomePopup();
+    // The world map opened: the park's interface and keeper make way for the
+    // map's screen, whose cash text shows the cash from now on.
+    void HandleWorldMapOpen();
+    // A level was loaded: the park's interface and keeper are back.
+    void HandleNewLevelLoad(int level);
     void OnPassiveIncomePopUp(int level);
     void SpawnCoin(const glm::vec3& position, int reward);
+    // "<name> Discovered" for a landmark, "Alpha <name> Arrived" for an alpha out of its lair.
+    void HandleDiscovery(PointOfInterest& landmark);
+    void HandleArrive(SpecialDinoLair& lair);
 
     UIManager() = default;
     UIManager(const UIManager&) = default;
@@ -84,6 +103,7 @@ private:
     static inline UIManager* reporting_ = nullptr;  // the one the "ui" dump reads
     void StopReporting();
 
+    engine::Ref<engine::Text> inGameCoinsText_;  // kept while the world map's cash text is in use
     bool levelStarted_ = false;  // the loaded level's start has been raised
     bool incomeOffered_ = false;  // the finished income has been offered since it finished
 };

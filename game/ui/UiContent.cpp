@@ -1,3 +1,4 @@
+#include "game/ui/CounterBump.h"
 #include "game/ui/UiContent.h"
 
 #include <stdexcept>
@@ -112,6 +113,9 @@ void RegisterTutorialContent(engine::ComponentRegistry& registry) {
 
 void RegisterUiContent(engine::ComponentRegistry& registry) {
     if (registry.Find("UIManager")) return;
+    registry.Component<CounterBump>("CounterBump")
+        .Field("punch", &CounterBump::punch, {0, 10})
+        .Field("duration", &CounterBump::duration, {0, 3600});  // seconds
     registry.Component<UIManager>("UIManager")
         .Field("mainMenuPanel", &UIManager::mainMenuPanel)
         .Field("coinsText", &UIManager::coinsText)
@@ -121,7 +125,12 @@ void RegisterUiContent(engine::ComponentRegistry& registry) {
         .Field("coinContainer", &UIManager::coinContainer)
         .Field("passiveIncomeText", &UIManager::passiveIncomeText)
         .Field("passiveIncomePopUp", &UIManager::passiveIncomePopUp)
-        .Field("worldMapUI", &UIManager::worldMapUI);
+        .Field("worldMapUI", &UIManager::worldMapUI)
+        .Field("discoverPanel", &UIManager::discoverPanel)
+        .Field("specialDinoSpawnPanel", &UIManager::specialDinoSpawnPanel)
+
+        .Field("inGameUI", &UIManager::inGameUI)
+        .Field("inGameEnvironment", &UIManager::inGameEnvironment);
     registry.Component<PauseMenu>("PauseMenu")
         .Field("pauseButton", &PauseMenu::pauseButton)
         .Field("pausePanel", &PauseMenu::pausePanel)

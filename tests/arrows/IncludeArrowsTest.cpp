@@ -16,6 +16,7 @@ TEST(ModuleArrows, EveryIncludeFollowsTheDeclaredArrows) {
     ASSERT_TRUE(table.modules.count("engine/scene"));
     ASSERT_TRUE(table.modules.count("game/core"));
     ASSERT_TRUE(table.modules.count("app/desktop"));
+    ASSERT_TRUE(table.modules.count("app/web")) << "declared even where emscripten does not build it";
     auto findings = arrows::Check(table, SAURPARK_SOURCE_DIR, {"engine", "game", "app"});
     std::string all;
     for (const auto& f : findings) all += f + "\n";
@@ -34,9 +35,11 @@ TEST(ModuleArrows, TheRulesTheTeamAgreedOnAreDeclared) {
                 EXPECT_NE(used.rfind("app", 0), 0u) << dir << " uses " << used;
             }
         }
-        // Only the desktop (and the sound back end it plays through) may see the window and GL headers.
+        // Only the desktop and the browser front end (and the sound back end
+        // both play through) may see the window, GL and browser headers.
         if (!m.headers.empty()) {
-            EXPECT_TRUE(dir == "app/desktop" || dir == "engine/audio/sdl") << dir << " may include window headers";
+            EXPECT_TRUE(dir == "app/desktop" || dir == "app/web" || dir == "engine/audio/sdl")
+                << dir << " may include window headers";
         }
     }
     // Game folders use only earlier ones.

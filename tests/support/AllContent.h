@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "engine/content/ComponentRegistry.h"
+#include "app/meshes/ModelLibrary.h"
 #include "engine/content/ContentLoader.h"
 #include "game/ui/GameContent.h"
 
@@ -14,9 +15,11 @@ namespace testsupport {
 inline void RegisterAllContent(engine::ComponentRegistry& registry) { game::RegisterGameContent(registry); }
 
 // The demo park's content folder in the source tree, read with `registry`
-// (every type registered in it first).
+// (every type registered in it first, and the models it names built, so that
+// what is drawn has the bounds the game gives it).
 inline std::unique_ptr<engine::ContentLoader> LoadDemoContent(engine::ComponentRegistry& registry) {
     RegisterAllContent(registry);
+    app::meshes::ModelLibrary::RegisterAll();
     return std::make_unique<engine::ContentLoader>(std::filesystem::path(SAURPARK_SOURCE_DIR) / "content", registry);
 }
 

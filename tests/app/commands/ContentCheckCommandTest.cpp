@@ -41,6 +41,19 @@ TEST(ContentCheckCommandTest, DemoParkIsCleanAndABrokenCopyIsReported) {
     // A sprite the content does not have, and a sprite file that does not say its size.
     fs::remove(copy / "sprites" / "toggle_off.svg");
     { std::ofstream(copy / "sprites" / "broken.svg") << "<svg xmlns=\"http://www.w3.org/2000/svg\">\n</svg>\n"; }
+    // A model no code builds, named by a mesh filter and by an override of one:
+    // drawn, it would be nothing at all.
+    auto rename = [&](const fs::path& file, const std::string& from, const std::string& to) {
+        std::stringstream text;
+        text << std::ifstream(file).rdbuf();
+        std::string s = text.str();
+        const size_t at = s.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        s.replace(at, from.size(), to);
+        std::ofstream(file, std::ios::trunc) << s;
+    };
+    rename(copy / "templates" / "player" / "Keeper.json", "\"meshName\": \"keeper/Hat\"", "\"meshName\": \"keeper/Cap\"");
+    rename(copy / "templates" / "player" / "Keeper.json", "\"meshName\": \"dino/Trex\"", "\"meshName\": \"dino/Tyrant\"");
     auto [badCode, badOut] = RunCheck("'" + copy.string() + "'");
     EXPECT_EQ(badCode, 1) << badOut;
     EXPECT_NE(badOut.find("levels/Level1.json: /components/0/levelStartPos"), std::string::npos) << badOut;
@@ -49,6 +62,11 @@ TEST(ContentCheckCommandTest, DemoParkIsCleanAndABrokenCopyIsReported) {
         << badOut;
     EXPECT_NE(badOut.find("sprites/broken.svg: line 1: the <svg> element needs width and height or a viewBox"), std::string::npos)
         << badOut;
+    EXPECT_NE(badOut.find("templates/player/Keeper.json: /children/0/children/1/children/0/components/0/meshName: no model is "
+                          "called \"keeper/Cap\""),
+              std::string::npos)
+        << badOut;
+    EXPECT_NE(badOut.find("/values/meshName: no model is called \"dino/Tyrant\""), std::string::npos) << badOut;
 
     // Without a folder named, the check reads the one the environment names,
     // as the game does.

@@ -76,24 +76,53 @@ TEST(DesktopInput, MouseIsTheFirstPointerInDrawablePixelsFromTheBottom) {
     EXPECT_TRUE(in.Translate(Mouse(SDL_MOUSEBUTTONUP, 120, 60)).empty()) << "a release needs a press";
 }
 
-TEST(DesktopInput, TouchesAreNumberedAfterTheMouseAndMouseCopiesOfThemIgnored) {
+// The game starts and steers with the primary pointer only, so on a touch
+// screen the first finger must be pointer 0, as the mouse is.
+TEST(DesktopInput, TheFirstFingerIsThePrimaryPointerAndMouseCopiesOfTouchesAreIgnored) {
     InputTranslator in;
     in.SetScreen({100, 200}, {100, 200});
     auto a = in.Translate(Finger(SDL_FINGERDOWN, 77, 0.25f, 0.25f));
     auto b = in.Translate(Finger(SDL_FINGERDOWN, 91, 0.5f, 1.0f));
     ASSERT_EQ(a.size(), 1u);
     ASSERT_EQ(b.size(), 1u);
-    EXPECT_EQ(a[0].pointer, 1);
-    EXPECT_EQ(b[0].pointer, 2);
+    EXPECT_EQ(a[0].pointer, 0);
+    EXPECT_EQ(b[0].pointer, 1);
     EXPECT_FLOAT_EQ(a[0].position.x, 25.0f);
     EXPECT_FLOAT_EQ(a[0].position.y, 150.0f);
     EXPECT_FLOAT_EQ(b[0].position.y, 0.0f);
-    EXPECT_EQ(in.Translate(Finger(SDL_FINGERMOTION, 91, 0.6f, 0.9f))[0].pointer, 2);
+    EXPECT_EQ(in.Translate(Finger(SDL_FINGERMOTION, 91, 0.6f, 0.9f))[0].pointer, 1);
     EXPECT_EQ(in.Translate(Finger(SDL_FINGERUP, 77, 0.3f, 0.3f))[0].kind, K::PointerUp);
     // The freed number goes to the next finger; an unknown finger moving is ignored.
-    EXPECT_EQ(in.Translate(Finger(SDL_FINGERDOWN, 12, 0.1f, 0.1f))[0].pointer, 1);
+    EXPECT_EQ(in.Translate(Finger(SDL_FINGERDOWN, 12, 0.1f, 0.1f))[0].pointer, 0);
     EXPECT_TRUE(in.Translate(Finger(SDL_FINGERMOTION, 555, 0.1f, 0.1f)).empty());
     EXPECT_TRUE(in.Translate(Mouse(SDL_MOUSEBUTTONDOWN, 5, 5, SDL_TOUCH_MOUSEID)).empty());
+}
+
+TEST(DesktopInput, TheMouseAndAFingerNeverShareThePrimaryPointer) {
+    struct Case {
+        const char* what;
+        bool mouseFirst;
+        int fingerPointer;  // the finger's number
+        bool mouseHeard;    // whether the mouse press reaches the game
+    } cases[] = {
+        {"the mouse holds 0: the finger takes 1", true, 1, true},
+        {"a finger holds 0: the mouse press is ignored", false, 0, false},
+    };
+    for (const auto& c : cases) {
+        InputTranslator in;
+        in.SetScreen({100, 200}, {100, 200});
+        std::vector<InputAction> mouse, finger;
+        if (c.mouseFirst) mouse = in.Translate(Mouse(SDL_MOUSEBUTTONDOWN, 5, 5));
+        finger = in.Translate(Finger(SDL_FINGERDOWN, 3, 0.5f, 0.5f));
+        if (!c.mouseFirst) mouse = in.Translate(Mouse(SDL_MOUSEBUTTONDOWN, 5, 5));
+        ASSERT_EQ(finger.size(), 1u) << c.what;
+        EXPECT_EQ(finger[0].pointer, c.fingerPointer) << c.what;
+        EXPECT_EQ(mouse.size(), c.mouseHeard ? 1u : 0u) << c.what;
+        // A release of a press the game never heard is not sent either.
+        if (!c.mouseHeard) {
+            EXPECT_TRUE(in.Translate(Mouse(SDL_MOUSEBUTTONUP, 5, 5)).empty()) << c.what;
+        }
+    }
 }
 
 TEST(DesktopInput, KeysMakeAStickOfLengthAtMostOne) {

@@ -17,11 +17,12 @@ using app::desktop::Screenshot;
 using testsupport::Region;
 using testsupport::Rgb;
 using testsupport::Share;
+using testsupport::KeeperPack;
+using testsupport::KeeperShirt;
 using testsupport::WindowRun;
 
 namespace {
 
-bool KeeperBlue(Rgb c) { return c.b > c.r + 60 && c.b > c.g + 30; }
 bool CoinGold(Rgb c) { return c.r > 120 && c.g > 95 && c.b < 80 && c.r > c.b + 70; }
 bool Paving(Rgb c) { return c.r > 220 && c.g > 205 && c.b > 160 && c.b < c.r - 30; }
 bool SpotWhite(Rgb c) { return c.r > 225 && c.g > 225 && c.b > 215 && std::abs(c.r - c.b) < 30; }
@@ -29,7 +30,9 @@ bool RingBlue(Rgb c) { return c.b > 180 && c.b > c.r + 80 && c.g > 130; }
 bool WildGreen(Rgb c) { return c.g > c.r + 25 && c.g > c.b + 40; }
 // The park's bare ground: warm sand, or the canyon's redder sand.
 bool Sand(Rgb c) { return c.r > c.b + 25 && c.r - c.g < 25 && c.r < 210; }
-bool RedSand(Rgb c) { return c.r > c.b + 45 && c.r - c.g > 30 && c.r < 210; }
+// (The canyon's sand, lit by the sun without the ground's own shadow over it,
+// is as bright as the paving; its red tells it from the paving's cream.)
+bool RedSand(Rgb c) { return c.r > c.b + 45 && c.r - c.g > 30 && c.r < 245; }
 
 struct ParkStart {
     const char* name;
@@ -69,7 +72,9 @@ TEST_P(ParkStartScreenshotTest, TheKeeperStandsOnThePlazaWithTheCoinsAndTheFirst
 
     const Image img = Screenshot::ReadPng(shot);
     ASSERT_EQ(img.width, 540);
-    EXPECT_GT(Share(img, {0.47f, 0.47f, 0.53f, 0.52f}, KeeperBlue), 0.5) << "the keeper in the middle";
+    const Region keeper{0.44f, 0.44f, 0.56f, 0.54f};
+    EXPECT_GT(Share(img, keeper, KeeperShirt), 0.02) << "the keeper's shirt in the middle";
+    EXPECT_GT(Share(img, keeper, KeeperPack), 0.02) << "and the backpack";
     EXPECT_GT(Share(img, {0.35f, 0.45f, 0.45f, 0.55f}, Paving) + Share(img, {0.55f, 0.45f, 0.65f, 0.55f}, Paving), 0.5)
         << "on the paved plaza";
     EXPECT_GT(Share(img, p.groundOnly, p.ground), 0.8) << "the park's own ground " << p.groundOnly;

@@ -79,7 +79,7 @@ TEST_P(PauseScreenTest, ThePauseButtonStopsTheGameUnderItsScreenAndResumeGoesOn)
     const Image dim = Screenshot::ReadPng(file("paused.png"));
     const Image back = Screenshot::ReadPng(file("resumed.png"));
     EXPECT_GT(Share(hud, corner, PauseBlue), 0.005) << "the pause button is drawn";
-    EXPECT_EQ(Share(hud, middle, ResumeGreen), 0.0);
+    EXPECT_LT(Share(hud, middle, ResumeGreen), Share(dim, middle, ResumeGreen) / 20.0);
     EXPECT_EQ(Share(dim, all, PauseBlue), 0.0) << "the button gives way to the pause screen";
     EXPECT_GT(Share(dim, middle, ResumeGreen), 0.05) << "the resume button is drawn, not a flat block";
     EXPECT_GT(Share(dim, middle, [](Rgb c) { return Brightness(c) > 720; }), 0.005) << "\"Paused\" and \"Resume\" in white";
@@ -87,7 +87,10 @@ TEST_P(PauseScreenTest, ThePauseButtonStopsTheGameUnderItsScreenAndResumeGoesOn)
               2.0 * Share(dim, all, [](Rgb c) { return Brightness(c) > 450; }))
         << "the park darkens under the pause screen";
     EXPECT_GT(Share(back, corner, PauseBlue), 0.005);
-    EXPECT_EQ(Share(back, middle, ResumeGreen), 0.0);
+    // The park's own leaf green (trees, the keeper's backpack) shares the
+    // button's colour in a few pixels; the button itself, a tenth of the
+    // picture's middle and more, is gone.
+    EXPECT_LT(Share(back, middle, ResumeGreen), Share(dim, middle, ResumeGreen) / 20.0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, PauseScreenTest, ::testing::Values("540x960", "1280x720"),

@@ -163,8 +163,18 @@ TEST_F(DesktopScreenshot, TheDemoParkShowsTheKeeperOnTheGround) {
     Image img = Screenshot::ReadPng(shot);
     ASSERT_EQ(img.width, 540);
 
-    Rgb keeper = At(img, 0.5f, 0.5f);
-    EXPECT_GT(keeper.b, keeper.r + 40) << "the keeper's blue body " << Describe(keeper);
+    // The keeper in the middle, drawn as a person: an orange shirt and a
+    // green backpack among the pixels round the middle of the picture, on
+    // the paved plaza (neither colour is the paving's).
+    int shirt = 0, pack = 0;
+    for (int y = 430; y < 530; ++y)
+        for (int x = 220; x < 320; ++x) {
+            Rgb c = At(img, (x + 0.5f) / 540.0f, (y + 0.5f) / 960.0f);
+            shirt += c.r > 170 && c.g > 80 && c.g < 170 && c.b < 90 && c.r > c.g + 50;
+            pack += c.g > c.r + 30 && c.g > c.b + 30;
+        }
+    EXPECT_GT(shirt, 40) << "the keeper's orange shirt";
+    EXPECT_GT(pack, 40) << "the keeper's backpack";
     for (auto [fx, fy] : {std::pair{0.3f, 0.5f}, std::pair{0.7f, 0.7f}, std::pair{0.5f, 0.2f}}) {
         Rgb ground = At(img, fx, fy);
         EXPECT_GT(ground.r, ground.b + 15) << "sand-coloured park ground at " << fx << "," << fy << " " << Describe(ground);

@@ -33,15 +33,16 @@ protected:
         if (GetParam().interfaceFirst) MoveInterfaceFirst(content / "scenes" / "Game.json");
     }
 
-    // Moves the "GameUI" line of the scene's object list to the front.
+    // Moves the "GameUI" line (its entry, with its overrides) of the scene's object list to the front.
     static void MoveInterfaceFirst(const fs::path& scene) {
         std::ifstream in(scene);
         std::stringstream ss;
         ss << in.rdbuf();
         std::string text = ss.str();
-        const std::string entry = "{\"name\": \"GameUI\", \"template\": \"templates/player/GameUI.json\"},";
-        auto at = text.find(entry);
+        auto at = text.find("{\"name\": \"GameUI\", \"template\": \"templates/player/GameUI.json\"");
         ASSERT_NE(at, std::string::npos) << "the game scene lists the interface as expected";
+        const std::string entry = text.substr(at, text.find('\n', at) - at);
+        ASSERT_EQ(entry.back(), ',') << "the interface's entry is one line";
         text.erase(at, entry.size());
         auto objects = text.find("\"objects\": [");
         ASSERT_NE(objects, std::string::npos);

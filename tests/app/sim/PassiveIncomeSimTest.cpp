@@ -57,23 +57,41 @@ TEST_F(PassiveIncomeSimTest, CollectAfterHalfAnHourThenARestartTwentyMinutesLate
     EXPECT_FALSE(At(third, "passiveIncome/timers/0/finished"));
 }
 
-// A player who never saw a home page tutorial (this game has no world map to
-// run one) is still offered the income: the period that finished while the
-// game was closed greets the next start, and its plain button pays a third.
-TEST_F(PassiveIncomeSimTest, WithoutAHomePageTutorialTheNextStartOffersTheFinishedPeriod) {
+// Until the home page tutorial is over no start is greeted with the income
+// pop-up, however long a period has been finished: the first collection is
+// the world map's, which pays the tutorial's own amount (a third of it with
+// the plain button, as ten coins) and ends the tutorial; from then on the
+// pop-up greets a start into a park.
+TEST_F(PassiveIncomeSimTest, TheFirstCollectionIsTheWorldMapsTutorialAndThenThePopUpGreetsAStart) {
     const auto t0 = testsupport::SimClockStart();
     json first = Run(t0, 6.0, "");
     EXPECT_EQ(At(first, "ui/open"), json::array({"MainMenuPanel"})) << "nothing has finished yet";
     const int cashBefore = At(first, "cash").get<int>();
 
-    json second = Run(t0.AddSeconds(31 * 60), 11.0,
-                      R"({"at":6,"do":"dump","file":")" + sim.File("offered.json") + R"("})" + "\n" +
-                          R"({"at":9,"do":"tap","target":"GameUI/IncomePopUp/Rows/Level0/Collect/Plain"})");
-    json offered = sim.Read("offered.json");
-    EXPECT_EQ(At(offered, "ui/open"), json::array({"MainMenuPanel", "IncomePopUp"}));
-    EXPECT_TRUE(At(offered, "passiveIncome/timers/0/finished").get<bool>());
-    EXPECT_EQ(At(second, "cash").get<int>(), cashBefore + 300) << "a third of the first park's 900";
-    EXPECT_FALSE(At(second, "prefs").contains("IS_HOMEPAGE_TUTORIAL_FINISHED")) << "only the tutorial marks itself done";
+    json second = Run(t0.AddSeconds(31 * 60), 18.0,
+                      R"({"at":6,"do":"dump","file":")" + sim.File("finished.json") + R"("})" + "\n" +
+                          R"({"at":6.5,"do":"tap","target":"GameUI/StartPress"})" + "\n" +
+                          R"({"at":7,"do":"walk-to","object":"WorldMapRing/Ring","within":0.3})" + "\n" +
+                          R"({"at":13,"do":"dump","file":")" + sim.File("map.json") + R"("})" + "\n" +
+                          R"({"at":16,"do":"tap","target":"WorldMapUI/Panel/Unlocked/Collect/Plain"})");
+    json finished = sim.Read("finished.json");
+    EXPECT_TRUE(At(finished, "passiveIncome/timers/0/finished").get<bool>());
+    EXPECT_EQ(At(finished, "ui/open"), json::array({"MainMenuPanel"})) << "no pop-up before the tutorial";
+    json map = sim.Read("map.json");
+    EXPECT_TRUE(At(map, "worldMap/open").get<bool>());
+    EXPECT_EQ(At(map, "worldMap/texts/collect"), "700 $") << "the tutorial's amount";
+    EXPECT_EQ(At(map, "worldMap/texts/collectPlain"), "GET 230 $");
+    EXPECT_EQ(At(second, "cash").get<int>(), cashBefore + 230) << "a third of 700, paid as ten coins of 23";
+    EXPECT_EQ(At(second, "prefs/IS_HOMEPAGE_TUTORIAL_FINISHED/value"), 1);
+    EXPECT_FALSE(At(second, "passiveIncome/timers/0/finished").get<bool>()) << "the next period runs";
+
+    // Back into the park at the next start: the pop-up greets it now.
+    json third = Run(t0.AddSeconds(33 * 60), 8.0,
+                     R"({"at":4,"do":"tap","target":"WorldMapUI/Play"})" "\n" R"({"at":7,"do":"dump","file":")" +
+                         sim.File("greeted.json") + R"("})");
+    EXPECT_EQ(At(third, "currentLevel"), 0);
+    json restart = Run(t0.AddSeconds(34 * 60), 6.0, "");
+    EXPECT_EQ(At(restart, "ui/open"), json::array({"MainMenuPanel", "IncomePopUp"}));
 }
 
 }  // namespace

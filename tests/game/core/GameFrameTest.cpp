@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "engine/base/Log.h"
 #include "engine/content/TemplateRef.h"
 #include "engine/platform/Preferences.h"
@@ -94,8 +96,7 @@ TEST_F(GameFrameTest, AStartOnAStoredLevelOutsideTheListLoadsTheFirstLevelWithAL
         int stored;
         const char* error;
     };
-    const Case cases[] = {{-1, "The stored current level is -1 (the world map), and this game has no world map"},
-                          {3, "The stored current level 3 is not a level of this game (3 levels)"},
+    const Case cases[] = {{3, "The stored current level 3 is not a level of this game (3 levels)"},
                           {-2, "The stored current level -2 is not a level of this game (3 levels)"},
                           {2147483647, "The stored current level 2147483647 is not a level of this game (3 levels)"}};
     for (const Case& c : cases) {
@@ -118,6 +119,30 @@ TEST_F(GameFrameTest, AStartOnAStoredLevelOutsideTheListLoadsTheFirstLevelWithAL
         EXPECT_NE(errors[0].find(c.error), std::string::npos) << errors[0];
         EXPECT_NE(errors[0].find("the first level is loaded"), std::string::npos) << errors[0];
     }
+}
+
+// Left on the world map: the map opens again, and nothing is written or
+// changed by that start itself.
+TEST_F(GameFrameTest, AStartLeftOnTheWorldMapOpensItAgainWithoutSavingOrLoadingALevel) {
+    engine::Preferences::SetInt("FIRST_TIME_OPENING", 0);
+    PlayerData::SetCurrentLevel(-1);
+    engine::GameObject::Create("Saves")->AddComponent<SavingLoadingManager>();
+    MakeGame();
+    int opened = 0, loaded = 0;
+    auto* bus = BusSystem::Bus();
+    ASSERT_NE(bus, nullptr);
+    auto openToken = bus->OnWorldMapOpen.Add([&] { ++opened; });
+    auto loadToken = bus->OnNewLevelLoad.Add([&](int) { ++loaded; });
+    engine::LogCapture log;
+    Step(2);
+    bus->OnWorldMapOpen.Remove(openToken);
+    bus->OnNewLevelLoad.Remove(loadToken);
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(loaded, 0);
+    EXPECT_TRUE(playzone->children().empty());
+    EXPECT_EQ(PlayerData::CurrentLevel(), -1);
+    EXPECT_FALSE(std::filesystem::exists(SavingLoadingManager::SavePath())) << "the start wrote the save";
+    EXPECT_TRUE(log.Texts(engine::LogLevel::Error).empty());
 }
 
 TEST_F(GameFrameTest, LaterStartLoadsTheStoredLevel) {
