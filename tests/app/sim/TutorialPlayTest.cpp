@@ -52,7 +52,8 @@ public:
     // Whatever the step asks, then until the tutorial moves past it. A panel
     // that pops up on the way (a pen's greeting) is answered first.
     bool Follow(const std::string& action, double seconds = 120) {
-        for (const json& open : At(State(), "ui/open"))
+        const json state = State();  // At refers into it
+        for (const json& open : At(state, "ui/open"))
             if (open == "LevelUpPanel") Play(R"({"do":"tap","target":"GameUI/LevelUpLayer/LevelUpPanel/Claim"})", 2);
         const int step = StepIndex();
         auto moved = [this, step] { return StepIndex() != step; };
@@ -120,7 +121,8 @@ TEST(TutorialPlayTest, ANewcomerFollowingTheArrowFinishesTheFirstParksTutorialAc
         EXPECT_EQ(At(t, "target"), "TutorialWild");
         EXPECT_EQ(At(t, "text"), "Wild dinosaurs live outside the park. Walk out to the south, into the wild.");
         EXPECT_FALSE(At(player.State(), "cinematic/playing").get<bool>()) << "the opening flight was shown once";
-        for (const json& p : At(player.State(), "purchases"))
+        const json resumed = player.State();
+        for (const json& p : At(resumed, "purchases"))
             if (p.at("name") == "EntranceWalkSpot" || p.at("name") == "StegosaurusPenSpot") {
                 EXPECT_TRUE(p.at("isPurchased").get<bool>()) << p.dump();
             }
