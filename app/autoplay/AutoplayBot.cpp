@@ -227,6 +227,11 @@ void AutoplayBot::NoteChanges(const json& before, const json& now) {
         for (const auto& o : Get(Get(before, "team"), "followers")) had = had || Text(o, "name") == Text(f, "name");
         if (!had) Emit({{"kind", "tamed"}, {"name", Text(f, "name")}, {"type", Text(f, "type")}});
     }
+    const json& lesson = Get(now, "tutorial");
+    if (lesson.is_object() && (Int(lesson, "step", -2) != Int(Get(before, "tutorial"), "step", -2) ||
+                               Text(lesson, "name") != Text(Get(before, "tutorial"), "name")))
+        Emit({{"kind", "tutorial"}, {"step", Int(lesson, "step", -1)}, {"name", Text(lesson, "name")},
+              {"finished", Flag(lesson, "finished")}, {"target", Text(lesson, "target")}});
     if (Int(now, "currentLevel", -1) != Int(before, "currentLevel", -1))
         Emit({{"kind", "level"}, {"from", Int(before, "currentLevel")}, {"to", Int(now, "currentLevel")}});
     // The park is done once every spot it offers has been bought.
@@ -392,7 +397,13 @@ AutoplayBot::Goal AutoplayBot::Choose(double time) {
     // A spot it can pay: the one the arrow shows, else the cheapest.
     const json* buy = nullptr;
     int nextCost = 0;
-    const std::string arrow = Text(Get(s, "priority"), "arrowTarget");
+    // The tutorial's arrow, while it shows one, says where to go next.
+    const json& lesson = Get(s, "tutorial");
+    const std::string lessonTarget = Flag(lesson, "finished") ? std::string() : Text(lesson, "target");
+    std::string arrow = Text(Get(s, "priority"), "arrowTarget");
+    for (const auto& p : Get(s, "purchases"))
+        if (!lessonTarget.empty() && Text(p, "name") == lessonTarget && Flag(p, "onOffer") && !Flag(p, "isPurchased"))
+            arrow = lessonTarget;
     // The spot the arrow shows comes first, then the cheapest other one on
     // the way; a side spot (one the arrow never shows: the houses, the
     // kiosk) only when the cash pays for both, so it never holds the way on.
@@ -540,6 +551,15 @@ AutoplayBot::Goal AutoplayBot::Choose(double time) {
     // Small piles too, before waiting.
     if (fullest)
         if (auto* pile = pileOf(*fullest)) return walkTo(pile, "collect a pile", 0.6f, false);
+
+    // Nothing of its own to do: where the tutorial points, if anywhere, once
+    // (standing on there for good would stand in the visitors' way: a keeper
+    // standing still before the park's exit keeps every visitor from leaving).
+    if (!lessonTarget.empty() && !tutorialVisited_.count(lessonTarget))
+        if (engine::GameObject* object = w.Find(lessonTarget); object && !Blocked(object, time)) {
+            if (Flat(TouchPoint(*object), here) < 2.0f) tutorialVisited_.insert(lessonTarget);
+            else return walkTo(object, "follow the tutorial to " + lessonTarget, 1.5f, false);
+        }
 
     // Nothing to afford or do: wait by the spot the arrow shows.
     g.what = "idle";

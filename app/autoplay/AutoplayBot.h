@@ -51,7 +51,7 @@ public:
     // How often it looks (game seconds) and how long it waits between two
     // videos it watches of its own choosing (the chests' and the income's
     // aside).
-    static constexpr double LookEvery = 0.25;
+    static constexpr double LookEvery = 0.5;
     static constexpr double VideoEvery = 90.0;
 
 private:
@@ -116,6 +116,7 @@ private:
     double chaseCharm_ = 0.0, chaseProgressAt_ = 0.0;  // the charm of the chased dinosaur, and since when
     double lastPanelTap_ = -1e9;
     int cashBeforeIncome_ = -1;
+    std::set<std::string> tutorialVisited_;  // tutorial targets walked to this sitting
     std::set<std::string> chestsWatched_;  // offers answered this sitting
     bool finishedNoted_ = false;
 };

@@ -53,6 +53,12 @@ void AutoplayReport::Stretch(std::vector<json>& into, double& since, bool on, do
     }
 }
 
+void AutoplayReport::Bought(double t, const std::string& what) {
+    if (t - lastBought_ >= settings_.slowSeconds)
+        waits_.push_back({{"from", lastBought_}, {"to", t}, {"seconds", t - lastBought_}, {"then", what}});
+    lastBought_ = t;
+}
+
 void AutoplayReport::Add(const json& event) {
     const std::string kind = event.value("kind", "");
     const double t = event.value("t", 0.0);
@@ -79,12 +85,14 @@ void AutoplayReport::Add(const json& event) {
         lastSample_ = event;
     } else if (kind == "purchase") {
         purchases_.push_back({{"t", t}, {"name", event.value("name", "")}, {"cost", event.value("cost", 0)}});
+        Bought(t, event.value("name", ""));
         progress();
     } else if (kind == "caught") {
         caught_.push_back({{"t", t}, {"type", event.value("type", "")}});
         progress();
     } else if (kind == "upgrade") {
         upgrades_.push_back({{"t", t}, {"track", event.value("track", "")}, {"level", event.value("level", 0)}});
+        Bought(t, event.value("track", "") + " upgrade");
         progress();
     } else if (kind == "income") {
         income_.push_back({{"t", t}, {"amount", event.value("amount", 0)}});
@@ -93,7 +101,12 @@ void AutoplayReport::Add(const json& event) {
         videos_.push_back({{"t", t}, {"what", event.value("what", "")}});
     } else if (kind == "tamed" || kind == "chest" || kind == "claim" || kind == "penLevel") {
         progress();
+    } else if (kind == "tutorial") {
+        tutorial_.push_back({{"t", t}, {"step", event.value("step", -1)}, {"name", event.value("name", "")}});
     } else if (kind == "finished") {
+        // Each sitting's bot says so again once it sees the park done.
+        for (const auto& p : parks_)
+            if (p.value("level", -1) == event.value("level", 0)) return;
         parks_.push_back({{"level", event.value("level", 0)}, {"t", t}, {"minutes", Minutes(t)}});
         progress();
     } else if (kind == "error") {
@@ -124,8 +137,11 @@ json AutoplayReport::Json() const {
     for (const auto& i : income_) incomeTotal += i.value("amount", 0);
     json firstSlow = slow_.empty() ? json() : json(slow_.front());
     json firstDead = deadEnds_.empty() ? json() : json(deadEnds_.front());
-    double longestIdle = 0.0;
+    double longestIdle = 0.0, longestWait = 0.0;
     for (const auto& s : slow_) longestIdle = std::max(longestIdle, s.value("seconds", 0.0));
+    for (const auto& w : waits_) longestWait = std::max(longestWait, w.value("seconds", 0.0));
+    int spent = 0;
+    for (const auto& p : purchases_) spent += p.value("cost", 0);
     double rssWarm = 0.0, rssEnd = 0.0, rssMax = 0.0;
     for (const auto& m : memory_) {
         const double mb = m.value("rssMiB", 0.0);
@@ -142,6 +158,8 @@ json AutoplayReport::Json() const {
             {"parks", parks_},
             {"deadEnds", deadEnds_},
             {"slowStretches", slow_},
+            {"waits", waits_},
+            {"tutorial", tutorial_},
             {"stuck", stuck_},
             {"errors", errors_},
             {"memory", memory_},
@@ -159,6 +177,10 @@ json AutoplayReport::Json() const {
               {"firstSlowStretch", firstSlow},
               {"firstDeadEnd", firstDead},
               {"longestSlowStretchSeconds", longestIdle},
+              {"firstWait", waits_.empty() ? json() : json(waits_.front())},
+              {"longestWaitSeconds", longestWait},
+              {"spentOnSpots", spent},
+              {"spentOnSpotsPerMinute", end_ > 0.0 ? std::round(spent / (end_ / 60.0)) : 0.0},
               {"passiveIncome", {{"collected", income_.size()}, {"total", incomeTotal}}}}}};
 }
 
@@ -176,6 +198,9 @@ std::string AutoplayReport::Summary() const {
     for (const auto& [type, count] : j.at("speciesCaught").items()) s += "  caught " + type + ": " + count.dump() + "\n";
     std::snprintf(line, sizeof line, "slow stretches (over %.0f s with nothing to do): %zu, longest %.0f s\n",
                   settings_.slowSeconds, slow_.size(), j.at("balance").value("longestSlowStretchSeconds", 0.0));
+    s += line;
+    std::snprintf(line, sizeof line, "waits of %.0f s or more with nothing bought: %zu, longest %.0f s\n", settings_.slowSeconds,
+                  waits_.size(), j.at("balance").value("longestWaitSeconds", 0.0));
     s += line;
     std::snprintf(line, sizeof line, "dead ends: %zu, stuck moments: %zu, error lines: %zu\n", deadEnds_.size(), stuck_.size(),
                   errors_.size());

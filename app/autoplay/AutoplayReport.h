@@ -49,6 +49,12 @@ private:
     ReportSettings settings_;
     std::vector<nlohmann::json> purchases_, cash_, memory_, caught_, parks_, errors_, violations_, sittings_;
     std::vector<nlohmann::json> stuck_, slow_, deadEnds_, unreachable_, upgrades_, videos_, income_, tapFailures_;
+    // Waits between two things bought (spots or upgrade levels): nothing to
+    // afford meanwhile.
+    std::vector<nlohmann::json> waits_;
+    std::vector<nlohmann::json> tutorial_;
+    double lastBought_ = 0.0;
+    void Bought(double t, const std::string& what);
     nlohmann::json lastSample_;
     double lastProgress_ = 0.0;
     double idleSince_ = -1.0, deadSince_ = -1.0;

@@ -105,6 +105,13 @@ json Sample(const json& s, const AutoplayBot& bot, engine::World& world, double 
     };
     auto section = [&](const char* key) { return s.contains(key) && s.at(key).is_object() ? s.at(key) : json::object(); };
     const json coins = section("coins"), visitors = section("visitors");
+    // Where the visitors are: a crowd that never pays shows here first.
+    json states = json::object();
+    if (visitors.contains("each") && visitors.at("each").is_array())
+        for (const auto& v : visitors.at("each")) {
+            const std::string state = v.value("state", "");
+            states[state] = states.value(state, 0) + 1;
+        }
     return {{"kind", "sample"},
             {"t", time},
             {"wall", engine::WallClock::UtcNow().ToIso8601()},
@@ -122,7 +129,9 @@ json Sample(const json& s, const AutoplayBot& bot, engine::World& world, double 
             {"hungryPens", hungry},
             {"visitors", visitors.value("active", 0)},
             {"visitorsMax", visitors.value("max", 0)},
+            {"visitorStates", states},
             {"particles", particles},
+            {"tutorial", s.contains("tutorial") && s.at("tutorial").is_object() ? s.at("tutorial").value("step", -1) : -1},
             {"goal", bot.goal()},
             {"idle", bot.idle()}};
 }

@@ -22,6 +22,7 @@
 #include "engine/platform/ContentFolder.h"
 #include "engine/render/MeshLibrary.h"
 #include "engine/ui/SpriteCatalog.h"
+#include "game/world/LandmarkAudit.h"
 
 namespace app {
 namespace {
@@ -79,6 +80,32 @@ std::vector<engine::ContentProblem> CheckStartScenes(const std::filesystem::path
     return problems;
 }
 
+// The park levels' landmarks side by side (levels/*.json): flags two of them
+// would share are problems, an alpha that could never be charmed a warning.
+std::vector<engine::ContentProblem> CheckLandmarks(engine::ContentLoader& loader, std::vector<std::string>& warnings) {
+    std::vector<engine::ContentProblem> problems;
+    const std::filesystem::path folder = loader.root() / "levels";
+    if (!std::filesystem::is_directory(folder)) return problems;
+    std::set<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        if (entry.is_regular_file() && entry.path().extension() == ".json") files.insert("levels/" + entry.path().filename().string());
+    game::LandmarkAudit::Levels levels;
+    for (const std::string& file : files) {
+        try {
+            levels.emplace_back(file, loader.LoadTemplate(file).Get());
+        } catch (const engine::ContentError&) {
+            // A level that does not load is reported by CheckAll already.
+        }
+    }
+    for (const auto& f : game::LandmarkAudit::Check(levels)) {
+        if (f.warning)
+            warnings.push_back("warning: " + f.file + ": " + f.path + ": " + f.message);
+        else
+            problems.push_back({f.file, "", f.path + ": " + f.message});
+    }
+    return problems;
+}
+
 // A mesh name that no model provides draws nothing, silently: every
 // MeshFilter's meshName (and every override of one) must name a model the
 // game builds or a primitive.
@@ -127,6 +154,9 @@ int Check(const std::string& dir) {
         engine::ContentLoader loader(root, registry);
         auto problems = loader.CheckAll();
         for (auto& p : CheckStartScenes(loader.root())) problems.push_back(p);
+        std::vector<std::string> warnings;
+        for (auto& p : CheckLandmarks(loader, warnings)) problems.push_back(p);
+        for (const auto& w : warnings) std::printf("%s\n", w.c_str());
         for (auto& p : CheckMeshNames(loader.root())) problems.push_back(p);
         // The sprite files themselves: each must say its size (and borders, if any).
         engine::SpriteCatalog sprites;

@@ -4,6 +4,7 @@
 #include "app/meshes/DinoMeshes.h"
 #include "app/meshes/EdgeModels.h"
 #include "app/meshes/KeeperModel.h"
+#include "app/meshes/LandmarkMeshes.h"
 #include "app/meshes/ParkModels.h"
 #include "engine/render/MeshLibrary.h"
 
@@ -46,6 +47,10 @@ std::vector<ModelInfo> Build() {
     for (int variant = 0; variant < 3; ++variant)
         add("edge/ForestStrip" + std::to_string(variant), one, [variant] { return EdgeModels::ForestStrip(variant); });
     add("edge/Sea", one, EdgeModels::Sea);
+    for (const auto& part : LandmarkMeshes::PartNames()) {
+        const std::string name = "landmark/" + part;
+        add(name, one, [name] { return *LandmarkMeshes::ByName(name); });
+    }
     return all;
 }
 

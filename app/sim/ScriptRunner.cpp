@@ -11,6 +11,7 @@
 #include "engine/platform/Preferences.h"
 #include "engine/platform/ads/AdsManager.h"
 #include "engine/scene/World.h"
+#include "engine/ui/FloatingJoystick.h"
 #include "game/player/ICharmTarget.h"
 #include "game/player/Player.h"
 
@@ -176,6 +177,14 @@ void ScriptRunner::StepWalk() {
     }
     engine::GameObject* keeper = walk_.keeper.Get();
     if (!keeper) throw SimFailure("script line " + std::to_string(walk_.line) + ": walk-to: there is no keeper (tag \"Player\")");
+    // The keeper is held (a camera flight to a purchase or a landmark hides
+    // the joystick): the walk waits, as a player's thumb would, within its 60 s.
+    if (!w.FindObjectOfType<engine::FloatingJoystick>()) {
+        if (time() - walk_.startedAt > 60.0)
+            throw SimFailure("script line " + std::to_string(walk_.line) + ": walk-to \"" + walk_.object +
+                             "\": the keeper was held for 60 s");
+        return;
+    }
     const glm::vec3 from = keeper->transform().position(), to = target->transform().position();
     glm::vec3 d = to - from;
     d.y = 0.0f;

@@ -29,6 +29,8 @@ SimDriver::SimDriver(SimOptions options, std::vector<SimCommand> script) : optio
     // errors into this one.
     engine::Log::ClearErrors();
     host_ = std::make_unique<GameHost>(options_.host);
+    // Nothing draws the headless run: what only shows is not worked out.
+    host_->world().SetDrawn(false);
     recorder_->SetClock([this] { return time(); });
     runner_ = std::make_unique<ScriptRunner>(*host_, std::move(script), [this] { return time(); });
     runner_->SetState([this] { return State(); });

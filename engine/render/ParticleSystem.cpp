@@ -68,9 +68,9 @@ bool ParticleSystem::HasLive(const Generation& g) const {
     // Still inside its emission window (start delay included), or some
     // particle it made is still alive.
     if (EmissionTime(g) < g.end) return true;
-    std::vector<Emission> emitted;
-    Emissions(g, emitted);
-    return !emitted.empty();
+    scratch_.clear();
+    Emissions(g, scratch_);
+    return !scratch_.empty();
 }
 
 void ParticleSystem::Emissions(const Generation& g, std::vector<Emission>& out) const {

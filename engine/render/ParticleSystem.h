@@ -94,6 +94,9 @@ private:
     std::vector<Generation> generations_;
     double clock_ = 0.0;
     bool playing_ = false;
+    // Kept between frames so that the per-frame check of which plays still
+    // have live particles allocates nothing.
+    mutable std::vector<Emission> scratch_;
 };
 
 }  // namespace engine

@@ -21,7 +21,7 @@ struct RenderSystem::View {
     const Camera* camera;
 };
 
-RenderSystem::RenderSystem(World&) { order = -100; }
+RenderSystem::RenderSystem(World& world) : world_(world) { order = -100; }
 
 void RenderSystem::Add(Renderer& r) { AddOnce(renderers_, r); }
 void RenderSystem::Remove(Renderer& r) { std::erase(renderers_, &r); }
@@ -50,14 +50,22 @@ void RenderSystem::FrameUpdate(float dt) {
     for (ParticleSystem* p : walkParticles_) p->Simulate(dt);
 }
 
+bool RenderSystem::Heard(const Renderer& r) {
+    for (const auto& c : r.gameObject().components())
+        if (c->HearsVisibility()) return true;
+    return false;
+}
+
 void RenderSystem::UpdateVisibility() {
     views_.clear();
     for (const Camera* c : cameras_) views_.push_back({c->frustum(), c});
     // Visibility handlers may switch renderers on or off; walk a copy and
     // skip those that left the list on the way.
     walkRenderers_.assign(renderers_.begin(), renderers_.end());
+    const bool drawn = world_.drawn();
     for (Renderer* r : walkRenderers_) {
         if (!r->isActiveAndEnabled()) continue;
+        if (!drawn && !Heard(*r)) continue;
         const Bounds b = r->bounds();
         const int layer = r->gameObject().layer();
         bool seen = false;

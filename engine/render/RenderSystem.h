@@ -36,10 +36,17 @@ public:
     void Render() override { UpdateVisibility(); }
     void UpdateVisibility();
 
+    // In a world that is not drawn (World::drawn) only the renderers whose
+    // object has a component that hears visibility (Component::HearsVisibility)
+    // are looked at: those hear what the cameras see as in a drawn world, the
+    // others keep the visibility they had.
+
 private:
     std::vector<Renderer*> renderers_;
     std::vector<Camera*> cameras_;
     std::vector<ParticleSystem*> particles_;
+    World& world_;
+    static bool Heard(const Renderer& r);  // a component on its object hears visibility
     // Scratch lists kept between frames, so a steady frame allocates nothing.
     struct View;
     std::vector<View> views_;

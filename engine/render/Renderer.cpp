@@ -1,6 +1,9 @@
 #include "engine/render/Renderer.h"
 
+#include <array>
 #include <cstring>
+#include <span>
+#include <vector>
 
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/GameObject.h"
@@ -95,9 +98,19 @@ Bounds Renderer::bounds() const {
 void Renderer::SetVisible(bool visible) {
     if (visible_ == visible) return;
     visible_ = visible;
-    // Handlers may add or switch off components; take the list first.
-    std::vector<Ref<Component>> targets;
-    for (const auto& c : gameObject().components()) targets.emplace_back(c.get());
+    // Handlers may add or switch off components; take the list first (in
+    // place for an object of a few components, so a change allocates nothing).
+    constexpr size_t InPlace = 8;
+    std::array<Ref<Component>, InPlace> few;
+    std::vector<Ref<Component>> many;
+    const auto& components = gameObject().components();
+    const bool small = components.size() <= InPlace;
+    if (small)
+        for (size_t i = 0; i < components.size(); ++i) few[i] = components[i].get();
+    else
+        for (const auto& c : components) many.emplace_back(c.get());
+    const std::span<const Ref<Component>> targets = small ? std::span<const Ref<Component>>(few.data(), components.size())
+                                                          : std::span<const Ref<Component>>(many);
     for (const auto& ref : targets) {
         Component* c = ref.Get();
         if (!c || !c->isActiveAndEnabled()) continue;

@@ -73,6 +73,10 @@ public:
     // Visibility changes from the rendering model.
     virtual void OnBecameVisible() {}
     virtual void OnBecameInvisible() {}
+    // True for a component that acts on those two: where nothing draws
+    // (World::drawn) visibility is worked out only for the
+    // renderers whose object has such a component.
+    virtual bool HearsVisibility() const { return false; }
 
     // Named events from the animator (footsteps and the like).
     virtual void OnAnimationEvent(std::string_view /*name*/) {}

@@ -79,6 +79,12 @@ public:
     TimeState& time() { return time_; }
     const TimeState& time() const { return time_; }
 
+    // Whether a front end draws this world (true unless told otherwise). The
+    // headless game's is not drawn: what only shows (visibility of renderers
+    // no component hears, a drawn view cone) need not be worked out there.
+    void SetDrawn(bool drawn) { drawn_ = drawn; }
+    bool drawn() const { return drawn_; }
+
     // Scenes.
     Scene& CreateScene(std::string name);
     Scene& ActiveScene();
@@ -146,6 +152,7 @@ private:
     void ProcessSceneOps();
 
     TimeState time_;
+    bool drawn_ = true;
     std::vector<std::unique_ptr<Scene>> scenes_;
     Scene* activeScene_ = nullptr;
     Scene* dontDestroyScene_ = nullptr;

@@ -17,6 +17,7 @@ public:
     void Start() override;
     void OnBecameVisible() override;
     void OnBecameInvisible() override;
+    bool HearsVisibility() const override { return true; }
     std::string TypeName() const override { return "AIOnScreenHelper"; }
 
 private:

@@ -6,6 +6,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/physics/Physics.h"
+#include "engine/scene/World.h"
 #include "game/core/ExtensionMethods.h"
 #include "game/player/ICharmTarget.h"
 #include "game/player/Player.h"
@@ -182,6 +183,8 @@ void PlayerFOV::LateUpdate() { DrawFieldOfView(); }
 
 void PlayerFOV::DrawFieldOfView() {
     if (!viewMesh) return;
+    // The cone is only drawn: where nothing draws, its rays are not cast.
+    if (!world().drawn()) return;
     int stepCount = StepCount();
     viewMesh->Clear();
     if (stepCount <= 0) return;  // refused when authored; nothing to draw

@@ -9,6 +9,7 @@
 #include "engine/render/RenderContent.h"
 #include "engine/ui/UiContent.h"
 #include "game/collection/CollectionContent.h"
+#include "game/collection/SpecialDinosaurContent.h"
 #include "game/core/CoreContent.h"
 #include "game/dinosaurs/ArrowContent.h"
 #include "game/dinosaurs/DinosaursContent.h"
@@ -39,6 +40,7 @@ void RegisterGameContent(engine::ComponentRegistry& registry) {
     RegisterParkContent(registry);
     RegisterProgressionContent(registry);
     RegisterCollectionContent(registry);
+    RegisterSpecialDinosaurContent(registry);
     RegisterWorldContent(registry);
     game::RegisterUiContent(registry);
 }

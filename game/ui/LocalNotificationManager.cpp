@@ -8,6 +8,7 @@
 #include "engine/platform/Preferences.h"
 #include "engine/platform/WallClock.h"
 #include "game/progression/PassiveIncomeTimerManager.h"
+#include "game/world/SpecialDinoLair.h"
 
 namespace game {
 
@@ -87,12 +88,16 @@ void LocalNotificationManager::OnEnable() {
     listening_ = true;
     incomeToken_ = PassiveIncomeTimerManager::OnNotificationSet().Add(
         [this](engine::DateTime due) { AddNotificationForPassiveIncome(due); });
+    lairToken_ = SpecialDinoLair::OnDiscoverSpecialDinoLair().Add([this](SpecialDinoLair& lair) {
+        if (lair.dinosaur) AddNotification(lair.dinosaur->specialDinoType, lair.systemOpeningTime);
+    });
 }
 
 void LocalNotificationManager::OnDisable() {
     if (!listening_) return;
     listening_ = false;
     PassiveIncomeTimerManager::OnNotificationSet().Remove(incomeToken_);
+    SpecialDinoLair::OnDiscoverSpecialDinoLair().Remove(lairToken_);
 }
 
 void LocalNotificationManager::TryRequestAuthorization() {

@@ -9,8 +9,9 @@
 // "Local_Notification_Authorization": 1 granted, -1 refused (never asked
 // again), 0 not asked yet. It lives in the game scene, across level changes.
 //
-// Lairs: the lair announces its opening through its own event, which this
-// manager listens to and answers with AddNotification(type, openingTime).
+// Lairs: a lair discovered announces its opening time on
+// SpecialDinoLair::OnDiscoverSpecialDinoLair, answered with
+// AddNotification(its alpha's kind, the opening time).
 #include <array>
 #include <functional>
 #include <string>
@@ -82,6 +83,7 @@ private:
     static const NotificationTexts& Pick(const std::vector<NotificationTexts>& table);
 
     engine::EventToken incomeToken_ = 0;
+    engine::EventToken lairToken_ = 0;
     bool listening_ = false;
     bool asking_ = false;
 };

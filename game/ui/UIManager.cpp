@@ -17,6 +17,10 @@
 #include "game/progression/PassiveIncomePopUp.h"
 #include "game/progression/PopUpTimerFinishedUI.h"
 #include "game/progression/RewardChest.h"
+#include "game/world/DiscoveryUI.h"
+#include "game/world/PointOfInterest.h"
+#include "game/world/SpecialDinoLair.h"
+#include "game/world/SpecialDinoSpawnUI.h"
 #include "game/world/TimerFinishedUI.h"
 #include "game/world/WorldLevelBuilding.h"
 #include "game/world/WorldMapUIManager.h"
@@ -69,7 +73,8 @@ void UIManager::StopReporting() {
 
 nlohmann::json UIManager::Report() const {
     nlohmann::json open = nlohmann::json::array();
-    for (const engine::GameObject* panel : {mainMenuPanel.Get(), enclosureLevelUpPanel.Get(), passiveIncomePopUp.Get()})
+    for (const engine::GameObject* panel : {mainMenuPanel.Get(), enclosureLevelUpPanel.Get(), passiveIncomePopUp.Get(),
+                                            discoverPanel.Get(), specialDinoSpawnPanel.Get()})
         if (panel && panel->activeInHierarchy()) open.push_back(panel->name());
     auto textOf = [](const engine::Ref<engine::Text>& t) -> nlohmann::json {
         return t ? nlohmann::json(t->text) : nlohmann::json(nullptr);
@@ -86,6 +91,8 @@ void UIManager::SubscribeStatic() {
     PassiveIncomeLevelManager::OnPassiveIncomeUpdate().Add(this, &UIManager::HandlePassiveIncomeText);
     PopUpTimerFinishedUI::GetRewards().Add(this, &UIManager::HandleGrantedRewards);
     RewardChest::GetRewards().Add(this, &UIManager::HandleGrantedRewards);
+    PointOfInterest::OnDiscover().Add(this, &UIManager::HandleDiscovery);
+    SpecialDinoLair::OnTimerEnd().Add(this, &UIManager::HandleArrive);
     TimerFinishedUI::GetRewards().Add(this, &UIManager::HandleGrantedRewards);
 }
 
@@ -97,6 +104,8 @@ void UIManager::UnsubscribeStatic() {
     PassiveIncomeLevelManager::OnPassiveIncomeUpdate().Remove(this, &UIManager::HandlePassiveIncomeText);
     PopUpTimerFinishedUI::GetRewards().Remove(this, &UIManager::HandleGrantedRewards);
     RewardChest::GetRewards().Remove(this, &UIManager::HandleGrantedRewards);
+    PointOfInterest::OnDiscover().Remove(this, &UIManager::HandleDiscovery);
+    SpecialDinoLair::OnTimerEnd().Remove(this, &UIManager::HandleArrive);
     TimerFinishedUI::GetRewards().Remove(this, &UIManager::HandleGrantedRewards);
 }
 
@@ -269,6 +278,22 @@ void UIManager::OnPassiveIncomePopUp(int level) {
     if (level == -1 || (bus && bus->fromWorldMap)) return;
     if (engine::Preferences::GetInt(Constants::IsHomePageTutorialFinished, 0) != 1) return;
     HandlePassiveIncomePopup();
+}
+
+}  // namespace game
+
+namespace game {
+
+void UIManager::HandleDiscovery(PointOfInterest& landmark) {
+    if (!discoverPanel) return;
+    discoverPanel->SetActive(true);
+    if (auto* panel = discoverPanel->GetComponent<DiscoveryUI>()) panel->SetText(landmark.poiName);
+}
+
+void UIManager::HandleArrive(SpecialDinoLair& lair) {
+    if (!specialDinoSpawnPanel) return;
+    specialDinoSpawnPanel->SetActive(true);
+    if (auto* panel = specialDinoSpawnPanel->GetComponent<SpecialDinoSpawnUI>()) panel->SetText(lair.dinoName);
 }
 
 }  // namespace game

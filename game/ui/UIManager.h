@@ -20,6 +20,8 @@
 namespace game {
 
 class Enclosure;
+class PointOfInterest;
+class SpecialDinoLair;
 
 class UIManager : public engine::Component {
 public:
@@ -33,6 +35,8 @@ public:
     // The world map's interface (its WorldMapUIManager), where the home page
     // tutorial runs; empty in a game without a world map.
     engine::Ref<engine::GameObject> worldMapUI;
+    engine::Ref<engine::GameObject> discoverPanel;          // carries the DiscoveryUI
+    engine::Ref<engine::GameObject> specialDinoSpawnPanel;  // carries the SpecialDinoSpawnUI
     // Hidden while the world map shows: the in-game interface's parts (the
     // controller lives on the interface itself, so its parts are listed) and
     // the park's environment (the keeper, the park's camera rig: the map has
@@ -63,6 +67,9 @@ public:
     void HandleNewLevelLoad(int level);
     void OnPassiveIncomePopUp(int level);
     void SpawnCoin(const glm::vec3& position, int reward);
+    // "<name> Discovered" for a landmark, "Alpha <name> Arrived" for an alpha out of its lair.
+    void HandleDiscovery(PointOfInterest& landmark);
+    void HandleArrive(SpecialDinoLair& lair);
 
     UIManager() = default;
     UIManager(const UIManager&) = default;

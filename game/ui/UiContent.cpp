@@ -126,6 +126,9 @@ void RegisterUiContent(engine::ComponentRegistry& registry) {
         .Field("passiveIncomeText", &UIManager::passiveIncomeText)
         .Field("passiveIncomePopUp", &UIManager::passiveIncomePopUp)
         .Field("worldMapUI", &UIManager::worldMapUI)
+        .Field("discoverPanel", &UIManager::discoverPanel)
+        .Field("specialDinoSpawnPanel", &UIManager::specialDinoSpawnPanel)
+
         .Field("inGameUI", &UIManager::inGameUI)
         .Field("inGameEnvironment", &UIManager::inGameEnvironment);
     registry.Component<PauseMenu>("PauseMenu")

@@ -3,13 +3,24 @@
 #include "engine/content/BindMethod.h"
 #include "engine/content/ComponentRegistry.h"
 #include "game/core/LevelManager.h"
+#include "game/world/DiscoveryUI.h"
+#include "game/world/GiantEgg.h"
+#include "game/world/LairUI.h"
 #include "game/world/LevelLockedUI.h"
 #include "game/world/LevelUnlockedUI.h"
+#include "game/world/Meteor.h"
+#include "game/world/NavArrow.h"
+#include "game/world/NavigationUI.h"
 #include "game/world/NavmeshBaker.h"
 #include "game/world/RequirementsMetUI.h"
 #include "game/world/RequirementsNotMetUI.h"
+#include "game/world/SpecialDinoLair.h"
+#include "game/world/SpecialDinoSpawnUI.h"
+#include "game/world/StatePose.h"
 #include "game/world/TimerFinishedUI.h"
 #include "game/world/TimerNotFinishedUI.h"
+#include "game/world/Volcano.h"
+#include "game/world/Waterfall.h"
 #include "game/world/WorldMapUIManager.h"
 #include "game/world/WorldMapView.h"
 #include "game/world/WorldLevelBuilding.h"
@@ -23,6 +34,50 @@ void RegisterWorldContent(engine::ComponentRegistry& registry) {
     if (registry.Find("NavmeshBaker")) return;
     registry.Component<NavmeshBaker>("NavmeshBaker").Field("exampleSurface", &NavmeshBaker::exampleSurface);
 
+    registry.Record<PointOfInterest>("PointOfInterest")
+        .Field("poiName", &PointOfInterest::poiName)
+        .Field("throwMoneyOnDiscover", &PointOfInterest::throwMoneyOnDiscover)
+        .Field("rewardAmount", &PointOfInterest::rewardAmount, {0, 1'000'000})  // coins
+        .Field("moneyTemplate", &PointOfInterest::moneyTemplate)
+        .Field("instantiatePoint", &PointOfInterest::instantiatePoint)
+        .Field("triggerCollider", &PointOfInterest::triggerCollider);
+    registry.Component<Meteor>("Meteor").Inherit<PointOfInterest>().Field("anim", &Meteor::anim);
+    registry.Component<Volcano>("Volcano").Inherit<PointOfInterest>().Field("anim", &Volcano::anim);
+    registry.Component<GiantEgg>("GiantEgg").Inherit<PointOfInterest>().Field("anim", &GiantEgg::anim);
+    registry.Component<Waterfall>("Waterfall")
+        .Inherit<PointOfInterest>()
+        .Field("point0", &Waterfall::point0)
+        .Field("point1", &Waterfall::point1)
+        .Field("point2", &Waterfall::point2);
+    registry.Component<SpecialDinoLair>("SpecialDinoLair")
+        .Inherit<PointOfInterest>()
+        .Field("timeInSeconds", &SpecialDinoLair::timeInSeconds, {0, 31'536'000})  // seconds, up to a year
+        .Field("lairUI", &SpecialDinoLair::lairUI)
+        .Field("dinosaur", &SpecialDinoLair::dinosaur)
+        .Field("dinoName", &SpecialDinoLair::dinoName);
+    registry.Component<DiscoveryUI>("DiscoveryUI").Field("discoverText", &DiscoveryUI::discoverText);
+    registry.Component<LairUI>("LairUI").Field("timerTMPRO", &LairUI::timerTMPRO);
+    registry.Component<SpecialDinoSpawnUI>("SpecialDinoSpawnUI").Field("discoverText", &SpecialDinoSpawnUI::discoverText);
+    registry.Component<StatePose>("StatePose")
+        .Field("animator", &StatePose::animator)
+        .Field("stateName", &StatePose::stateName)
+        .Field("target", &StatePose::target)
+        .Field("positionFrom", &StatePose::positionFrom)
+        .Field("positionTo", &StatePose::positionTo)
+        .Field("rotationFrom", &StatePose::rotationFrom)
+        .Field("rotationTo", &StatePose::rotationTo)
+        .Field("scaleFrom", &StatePose::scaleFrom)
+        .Field("scaleTo", &StatePose::scaleTo)
+        .Field("pingPong", &StatePose::pingPong);
+    registry.Component<NavArrow>("NavArrow")
+        .Field("target", &NavArrow::target)
+        .Field("arrow", &NavArrow::arrow)
+        .Field("icon", &NavArrow::icon)
+        .Field("image", &NavArrow::image)
+        .Field("mainCanvasRect", &NavArrow::mainCanvasRect);
+    registry.Component<NavigationUI>("NavigationUI")
+        .Field("openArrow", &NavigationUI::openArrow)
+        .Field("navArrows", &NavigationUI::navArrows);
     using B = WorldLevelBuilding;
     registry.Component<B>("WorldLevelBuilding")
         .Field("requirementToCatch", &B::requirementToCatch, {0, 1000})  // species of the previous level

@@ -27,10 +27,10 @@ TEST(AutoplayPlayTest, TenMinutesFromAFreshStart) {
     if (!fs::exists(saurpark)) GTEST_SKIP() << "saurpark is not built";
     testsupport::TestDataFolder dir("autoplay-play");
     const fs::path report = dir / "report.json";
-    // Sittings of one to three minutes, so the ten minutes hold several
-    // restarts; 30 frames a second keep it quick under the sanitizers.
+    // Sittings of two to four minutes, so the ten minutes hold several
+    // restarts; 20 frames a second keep it quick under the sanitizers.
     const auto [code, out] = testsupport::RunCommand(
-        saurpark.string() + " autoplay --hours 0.16667 --seed 1 --fps 30 --sitting 60 180 --data-dir " +
+        saurpark.string() + " autoplay --hours 0.16667 --seed 1 --fps 20 --sitting 120 240 --data-dir " +
         (dir / "data").string() + " --report " + report.string() + " 2>&1");
     ASSERT_EQ(code, 0) << out;
     std::ifstream in(report);

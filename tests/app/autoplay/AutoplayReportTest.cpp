@@ -93,6 +93,26 @@ TEST(AutoplayReportTest, StuckIsNoProgressForTheLimit) {
     }
 }
 
+// A wait is the time between two things bought (spots or upgrade levels)
+// when it reaches the limit; it names what ended it.
+TEST(AutoplayReportTest, WaitsBetweenPurchases) {
+    app::AutoplayReport r;
+    r.Add({{"kind", "purchase"}, {"t", 10.0}, {"name", "EntranceWalkSpot"}, {"cost", 10}});
+    r.Add({{"kind", "upgrade"}, {"t", 189.0}, {"track", "team"}, {"level", 1}});
+    r.Add({{"kind", "purchase"}, {"t", 400.0}, {"name", "PlazaSpot"}, {"cost", 150}});
+    r.Add({{"kind", "caught"}, {"t", 500.0}, {"type", "Stegosaurus"}});
+    r.Add({{"kind", "purchase"}, {"t", 700.0}, {"name", "FountainSpot"}, {"cost", 300}});
+    r.Finish(700);
+    const json j = r.Json();
+    const json& waits = testsupport::At(j, "waits");
+    ASSERT_EQ(waits.size(), 2u) << waits.dump();
+    EXPECT_EQ(waits.at(0).at("then"), "PlazaSpot");
+    EXPECT_DOUBLE_EQ(waits.at(0).at("seconds").get<double>(), 211.0);
+    EXPECT_EQ(waits.at(1).at("then"), "FountainSpot") << "a catch is no purchase";
+    EXPECT_DOUBLE_EQ(testsupport::At(j, "balance/longestWaitSeconds").get<double>(), 300.0);
+    EXPECT_EQ(testsupport::At(j, "balance/spentOnSpots").get<int>(), 460);
+}
+
 TEST(AutoplayReportTest, CountsCatchesParksAndRestarts) {
     app::AutoplayReport r;
     r.Add(Sample(0, false));

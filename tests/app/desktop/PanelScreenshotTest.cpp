@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "WindowPictures.h"
 #include "WindowRun.h"
 #include "app/desktop/Screenshot.h"
 #include "support/SimRun.h"
@@ -28,48 +29,17 @@ using testsupport::WindowRun;
 
 namespace {
 
-struct WindowSize {
-    int width, height;
-    const char* name;
-};
-void PrintTo(const WindowSize& s, std::ostream* os) { *os << s.width << "x" << s.height; }
-const WindowSize kPhone{540, 960, "Phone"}, kDesktop{1280, 720, "Desktop"};
+using namespace windowtest;
 
-// The main interface's boxes, laid out as its canvas scaler does: 1080 x 1920
-// canvas units matched half to the width and half to the height.
-struct UiBox {
-    glm::vec2 anchor, pivot, size, position;  // canvas units, y up
-};
-Region Place(const UiBox& b, const WindowSize& s, float inset = 0.0f) {
-    const float scale = std::sqrt(static_cast<float>(s.width) / 1080.0f * static_cast<float>(s.height) / 1920.0f);
-    const glm::vec2 screen(static_cast<float>(s.width), static_cast<float>(s.height));
-    const glm::vec2 anchorPx = b.anchor * screen, size = b.size * scale;
-    const glm::vec2 min = anchorPx + b.position * scale - b.pivot * size;  // y up from the bottom
-    const glm::vec2 lo = min + size * inset, hi = min + size * (1.0f - inset);
-    return {lo.x / screen.x, 1.0f - hi.y / screen.y, hi.x / screen.x, 1.0f - lo.y / screen.y};
-}
 const UiBox kCash{{1, 1}, {1, 1}, {340, 110}, {-30, -40}};
 const UiBox kIncome{{1, 1}, {1, 1}, {340, 90}, {-30, -165}};
 const UiBox kTeam{{0, 1}, {0, 1}, {300, 110}, {30, -300}};
 const UiBox kLevelUp{{0.5f, 0.5f}, {0.5f, 0.5f}, {760, 860}, {0, 80}};
 
-bool White(Rgb c) { return c.r > 230 && c.g > 230 && c.b > 230; }
 bool Dark(Rgb c) { return c.r < 70 && c.g < 70 && c.b < 80; }
-bool Gold(Rgb c) { return c.r > 220 && c.g > 150 && c.g < 230 && c.b < 90; }
 bool Green(Rgb c) { return c.g > c.r + 40 && c.g > c.b + 40; }
 // The cream face of the panel sprite as the world panels tint it.
 bool PanelFace(Rgb c) { return c.r >= 252 && std::abs(c.g - 238) <= 4 && std::abs(c.b - 202) <= 5; }
-
-// A region that shows a picture: many colours, no single one covering it.
-void ExpectDrawn(const Image& img, Region r, const std::string& what, size_t colours = 12, double flat = 0.85) {
-    auto look = Look(img, r);
-    EXPECT_GE(look.colours, colours) << what << " " << r << ": too few colours, a flat block or blank";
-    EXPECT_LT(look.flat, flat) << what << " " << r << ": one colour covers it";
-}
-
-void ExpectShare(const Image& img, Region r, bool (*match)(Rgb), double atLeast, const std::string& what) {
-    EXPECT_GE(Share(img, r, match), atLeast) << what << " in " << r;
-}
 
 // The HUD drawn, whatever the world does beneath it.
 void ExpectHud(const Image& img, const WindowSize& s) {

@@ -17,13 +17,12 @@ using app::desktop::Screenshot;
 using testsupport::Region;
 using testsupport::Rgb;
 using testsupport::Share;
+using testsupport::KeeperPack;
+using testsupport::KeeperShirt;
 using testsupport::WindowRun;
 
 namespace {
 
-// The keeper as a person: an orange shirt, a green backpack.
-bool KeeperShirt(Rgb c) { return c.r > 170 && c.g > 80 && c.g < 170 && c.b < 90 && c.r > c.g + 50; }
-bool KeeperPack(Rgb c) { return c.g > c.r + 30 && c.g > c.b + 30 && c.r < 120; }
 bool CoinGold(Rgb c) { return c.r > 120 && c.g > 95 && c.b < 80 && c.r > c.b + 70; }
 bool Paving(Rgb c) { return c.r > 220 && c.g > 205 && c.b > 160 && c.b < c.r - 30; }
 bool SpotWhite(Rgb c) { return c.r > 225 && c.g > 225 && c.b > 215 && std::abs(c.r - c.b) < 30; }

@@ -68,6 +68,10 @@ inline Rgb PixelAt(const app::desktop::Image& img, int x, int y) {
     return {p[0], p[1], p[2]};
 }
 
+// The keeper as the window draws it: an orange shirt and a green backpack.
+inline bool KeeperShirt(Rgb c) { return c.r > 170 && c.g > 80 && c.g < 170 && c.b < 90 && c.r > c.g + 50; }
+inline bool KeeperPack(Rgb c) { return c.g > c.r + 30 && c.g > c.b + 30 && c.r < 120; }
+
 // A part of a picture in shares of its width and height.
 struct Region {
     float x0 = 0, y0 = 0, x1 = 1, y1 = 1;

@@ -1,7 +1,8 @@
 // The world map screen in the real window under a virtual display, at a
 // phone's size and a desktop's: a park whose requirement is not met (its
 // lock and progress), one for sale (its price on a green button) and a
-// bought one (its collection and income), over the map's own view.
+// bought one (its collection and income), over the map's own view; and the
+// first park's collection board.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -103,6 +104,23 @@ TEST_P(WorldMapScreenTest, AParkForSaleShowsItsPriceAndABoughtOneItsCollection) 
     EXPECT_GE(Share(shots[1], kPanel, Green), 0.01) << "the video button";
     EXPECT_GE(Share(shots[1], {0.3f, 0.91f, 0.7f, 0.98f}, Gold), 0.05) << "the play button";
     EXPECT_NE(shots[0].rgba, shots[1].rgba);
+}
+
+// The cream face of the panel sprite as the world panels tint it.
+bool PanelFace(Rgb c) { return c.r >= 252 && std::abs(c.g - 238) <= 4 && std::abs(c.b - 202) <= 5; }
+
+// The first park's collection board, popped up over its stand by standing
+// on its ring: a panel's face with the species' locked slots on it.
+TEST_P(WorldMapScreenTest, TheCollectionBoardPopsUpWithItsSlots) {
+    auto shots = Play("{\"at\":4.5,\"do\":\"tap\",\"target\":\"GameUI/StartPress\"}\n"
+                      "{\"at\":5,\"do\":\"walk-to\",\"object\":\"CollectionBoard/Ring\",\"within\":0.3}\n",
+                      {5.5, 12.0});
+    ASSERT_EQ(shots.size(), 2u);
+    const Region view{0.0f, 0.0f, 1.0f, 1.0f};
+    EXPECT_LT(Share(shots[0], view, PanelFace), 0.01) << "no board before standing on the ring";
+    EXPECT_GT(Share(shots[1], view, PanelFace), 0.03) << "the board's face";
+    EXPECT_LT(Share(shots[1], view, PanelFace), 0.6) << "not a sheet over the view";
+    EXPECT_GT(Share(shots[1], view, Stone), 0.0008) << "the locked slots";
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, WorldMapScreenTest, ::testing::Values(WindowSize{540, 960}, WindowSize{1280, 720}),

@@ -158,12 +158,15 @@ INSTANTIATE_TEST_SUITE_P(
 
 
 // Every spot of a new park, walked onto and paid for in the order the park
-// offers them, and every pen's deck walked onto afterwards: nothing is out of
-// the keeper's reach, the guide arrow has nothing left to point at and every
+// offers them, then one dinosaur of each pen's species tamed (the script's
+// charm: the view cone's taming is played above) and led onto its pen's deck:
+// nothing is out of the keeper's reach, every pen takes its species in
+// through its gate, the guide arrow has nothing left to point at and every
 // walkway is open.
 struct PenDeck {
     const char* pen;
-    float x, z;  // where its entry lies on the deck
+    float x, z;        // where its entry lies on the deck
+    const char* dino;  // one of its species in the park's wild
 };
 struct BuildOut {
     const char* name;
@@ -178,7 +181,7 @@ protected:
     testsupport::SimRun sim{"further-parks-build-out"};
 };
 
-TEST_P(FurtherParksBuildOutTest, EverySpotIsWalkedOntoAndBoughtAndEveryPenDeckReached) {
+TEST_P(FurtherParksBuildOutTest, EverySpotIsBoughtAndEveryPenTakesItsSpeciesFromItsDeck) {
     const BuildOut& b = GetParam();
     StartIn(sim, b.level, 30000);
     // A spot's price drains within seconds; the court's camera flight holds
@@ -190,9 +193,13 @@ TEST_P(FurtherParksBuildOutTest, EverySpotIsWalkedOntoAndBoughtAndEveryPenDeckRe
         at += 20.0;
     }
     for (const PenDeck& deck : b.decks) {
-        script += "{\"at\":" + std::to_string(at) + ",\"do\":\"walk-to\",\"object\":\"" + deck.pen + "/PenEntry\",\"within\":0.5}\n" +
-                  sim.Dump(at + 14.0, std::string(deck.pen) + ".json");
-        at += 15.0;
+        // It comes from its habitat to the keeper, who waits a moment at the
+        // park's middle so that it keeps up, then leads it to the deck.
+        script += "{\"at\":" + std::to_string(at) + ",\"do\":\"walk-to\",\"object\":\"ParkMarker\",\"within\":1}\n" +
+                  "{\"at\":" + std::to_string(at) + ",\"do\":\"charm\",\"object\":\"" + deck.dino + "\",\"amount\":1000}\n" +
+                  "{\"at\":" + std::to_string(at + 15.0) + ",\"do\":\"walk-to\",\"object\":\"" + deck.pen +
+                  "/PenEntry\",\"within\":0.5}\n" + sim.Dump(at + 34.0, std::string(deck.pen) + ".json");
+        at += 35.0;
     }
     engine::LogCapture log;
     app::SimOptions o = sim.Options(at);
@@ -205,13 +212,20 @@ TEST_P(FurtherParksBuildOutTest, EverySpotIsWalkedOntoAndBoughtAndEveryPenDeckRe
     EXPECT_EQ(At(end, "priority/arrowTarget"), "") << "nothing left to point at";
     for (const json& group : At(end, "priority/groups")) EXPECT_EQ(group, 0);
     for (const json& path : At(end, "paths")) EXPECT_TRUE(At(path, "open")) << At(path, "key");
-    EXPECT_EQ(At(end, "enclosures").size(), b.decks.size());
+    ASSERT_EQ(At(end, "enclosures").size(), b.decks.size());
     EXPECT_GT(At(end, "navmesh/bakes").get<int>(), static_cast<int>(b.spots.size())) << "baked again after every reveal";
     for (const PenDeck& deck : b.decks) {
         json there = sim.Read(std::string(deck.pen) + ".json");
         const json& p = At(there, "keeper/position");
         EXPECT_LT(std::hypot(p.at(0).get<double>() - deck.x, p.at(2).get<double>() - deck.z), 1.0)
             << deck.pen << ": the keeper stands at " << p;
+        EXPECT_EQ(At(there, "team/count"), 0) << deck.pen << ": handed over";
+        const json* pen = Named(At(there, "enclosures"), deck.pen);
+        ASSERT_NE(pen, nullptr) << deck.pen;
+        EXPECT_EQ(At(*pen, "caughtCount"), 1) << deck.pen;
+        const json* dino = Named(At(there, "dinosaurs"), deck.dino);
+        ASSERT_NE(dino, nullptr) << deck.dino;
+        EXPECT_EQ(At(*dino, "layer"), 9) << deck.dino << " is in its pen";
     }
     for (const auto& text : log.Texts(engine::LogLevel::Warning))
         EXPECT_EQ(text.find("fell out of the level"), std::string::npos) << text;
@@ -226,12 +240,15 @@ INSTANTIATE_TEST_SUITE_P(
                  {"ValleyWalkSpot", "ParasaurolophusPenSpot", "ValleyFeederHouseSpot", "ValleyUpgradeHouseSpot", "MeadowSpot",
                   "FernCourtSpot", "PondSpot", "AnkylosaurusPenSpot", "SouthWalkSpot", "VelociraptorPenSpot",
                   "BrachiosaurusPenSpot", "TreetopSpot"},
-                 {{"ParasaurolophusPen", 12, 4}, {"AnkylosaurusPen", -7, -3}, {"VelociraptorPen", 7, -13}, {"BrachiosaurusPen", -7, -15}}},
+                 {{"ParasaurolophusPen", 12, 4, "Para1"},
+                  {"AnkylosaurusPen", -7, -3, "Ankylo1"},
+                  {"VelociraptorPen", 7, -13, "Raptor1"},
+                  {"BrachiosaurusPen", -7, -15, "Brachio1"}}},
         BuildOut{"RedCanyon",
                  2,
                  {"CanyonWalkSpot", "ProtoceratopsPenSpot", "CanyonFeederHouseSpot", "CanyonUpgradeHouseSpot", "CactusGardenSpot",
                   "MesaCourtSpot", "CampfireSpot", "StyracosaurusPenSpot", "WestWalkSpot", "SpinosaurusPenSpot", "RimLookoutSpot"},
-                 {{"ProtoceratopsPen", 2, 6}, {"StyracosaurusPen", -10, 6}, {"SpinosaurusPen", -14, -8}}}),
+                 {{"ProtoceratopsPen", 2, 6, "Proto1"}, {"StyracosaurusPen", -10, 6, "Styraco1"}, {"SpinosaurusPen", -14, -8, "Spino1"}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

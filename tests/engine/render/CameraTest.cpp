@@ -104,6 +104,7 @@ public:
     std::vector<std::string> seen;
     void OnBecameVisible() override { seen.push_back("visible"); }
     void OnBecameInvisible() override { seen.push_back("invisible"); }
+    bool HearsVisibility() const override { return true; }
 };
 
 class VisibilityTest : public ::testing::Test {
@@ -268,6 +269,25 @@ TEST_F(VisibilityTest, AFilterAddedAfterTheFirstLookIsFound) {
     late->AddComponent<MeshFilter>()->meshName = "Box";
     world.Step(0.02f);
     EXPECT_TRUE(r->isVisible());
+}
+
+TEST_F(VisibilityTest, AWorldNothingDrawsStillTellsTheComponentsThatHearVisibility) {
+    // A box beside the dinosaur that no component listens to.
+    GameObject* prop = GameObject::Create("Prop");
+    prop->AddComponent<MeshFilter>()->meshName = "Box";
+    auto* propRenderer = prop->AddComponent<MeshRenderer>();
+    world.SetDrawn(false);
+    world.Step(0.02f);
+    EXPECT_TRUE(renderer->isVisible());
+    EXPECT_FALSE(propRenderer->isVisible()) << "nobody hears it and nothing draws it";
+    cam->transform().SetPosition({6.2f, 20, 0});
+    world.Step(0.02f);
+    cam->transform().SetPosition({0, 20, 0});
+    world.Step(0.02f);
+    EXPECT_EQ(eyes->seen, (std::vector<std::string>{"visible", "invisible", "visible"})) << "as in a drawn world";
+    world.SetDrawn(true);
+    world.Step(0.02f);
+    EXPECT_TRUE(propRenderer->isVisible()) << "drawn again, every renderer is looked at";
 }
 
 }  // namespace

@@ -6,8 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cmath>
 #include <memory>
 #include <string>
+
+#include <glm/gtc/quaternion.hpp>
 
 #include "engine/scene/World.h"
 #include "engine/ui/Canvas.h"
@@ -66,7 +69,8 @@ TEST_P(BuildingSignsContentTest, EveryBuildingTheKeeperUsesCarriesItsNameAndIcon
         const char* building;
         const char* name;
         const char* icon;
-    } cases[] = {{"FeederHouse", "Feeder house", "meat"}, {"UpgradeHouse", "Upgrades", "star"}};
+    } cases[] = {{"FeederHouse", "Feeder house", "meat"}, {"UpgradeHouse", "Upgrades", "star"},
+                 {"Stable", "Stable", "special_Velociraptor"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.building);
         GameObject* building = Find(*level, c.building);
@@ -85,7 +89,7 @@ TEST_P(BuildingSignsContentTest, EveryBuildingTheKeeperUsesCarriesItsNameAndIcon
 
 TEST_P(BuildingSignsContentTest, EveryRingAndThePickUpMatShowAnIconOnTheGround) {
     auto rings = level->GetComponentsInChildren<StandStillRing>(true);
-    ASSERT_EQ(rings.size(), 4u) << "the upgrade house's, the feeder station's, the collection board's and the world map's";
+    ASSERT_EQ(rings.size(), 5u) << "the upgrade house's, the feeder station's, the collection board's, the world map's and the stable's";
     for (StandStillRing* ring : rings) {
         SCOPED_TRACE(ring->gameObject().Path());
         GameObject* icon = ring->gameObject().FindChild("Icon");
@@ -110,6 +114,16 @@ TEST_P(BuildingSignsContentTest, EveryPenIsNamedAndEverySpotSaysWhatItBuilds) {
         ASSERT_NE(name, nullptr) << pen->gameObject().Path();
         ASSERT_NE(name->GetComponentInChildren<Text>(true), nullptr);
         EXPECT_FALSE(name->GetComponentInChildren<Text>(true)->text.empty()) << pen->gameObject().Path();
+        // Its name sign and level label face the camera as every sign of the
+        // park does, whichever way the pen's gate is turned: tilted back 45
+        // degrees and turned no further, or they are read edge-on or askew.
+        for (const char* sign : {"Name", "Label"}) {
+            GameObject* o = Find(pen->gameObject(), sign);
+            ASSERT_NE(o, nullptr) << pen->gameObject().Path() << "/" << sign;
+            const glm::quat facing = glm::angleAxis(glm::radians(45.0f), glm::vec3(1, 0, 0));
+            EXPECT_GT(std::abs(glm::dot(o->transform().rotation(), facing)), 0.9999f)
+                << pen->gameObject().Path() << "/" << sign << " is turned with the pen";
+        }
     }
     int spots = 0;
     for (PurchaseSpot* spot : level->GetComponentsInChildren<PurchaseSpot>(true)) {

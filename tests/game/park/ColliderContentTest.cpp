@@ -14,6 +14,7 @@
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/MeshFilter.h"
+#include "engine/render/MeshLibrary.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/World.h"
 #include "game/core/LevelBounds.h"
@@ -52,6 +53,16 @@ std::vector<Renderer*> DrawnFor(const Collider& c) {
     return c.gameObject().GetComponentsInChildren<Renderer>(true);
 }
 
+// The app builds the landmarks' models (app/meshes), so their shapes are not
+// known here; tests/app/meshes holds their colliders to what is drawn.
+bool DrawnByTheApp(const std::vector<Renderer*>& drawn) {
+    for (const Renderer* r : drawn) {
+        const auto* f = r->gameObject().GetComponent<MeshFilter>();
+        if (!f || MeshLibrary::Contains(f->meshName)) return false;
+    }
+    return !drawn.empty();
+}
+
 bool IsBox(const Renderer& r) {
     auto* f = r.gameObject().GetComponent<MeshFilter>();
     return f && f->meshName == "Box" && &r.gameObject() != nullptr;
@@ -84,6 +95,7 @@ TEST_P(ColliderContentTest, SolidCollidersMatchWhatIsDrawn) {
             ADD_FAILURE() << path << ": a solid collider with nothing drawn for it";
             continue;
         }
+        if (DrawnByTheApp(drawn)) continue;
         // What blocks must show: a collider that is on while nothing drawn for
         // it is (a hidden tile's part left solid) is an invisible wall.
         if (c->isActiveAndEnabled()) {

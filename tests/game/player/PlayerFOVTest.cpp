@@ -139,6 +139,18 @@ TEST_F(PlayerFOVTest, TheConeIsAFanOfRaysCutWhereAWallStopsTheView) {
     for (size_t k = 0; k + 2 < cut.triangles.size(); k += 3) EXPECT_EQ(cut.triangles[k], 0u) << "a fan around the origin";
 }
 
+TEST_F(PlayerFOVTest, WhereNothingDrawsTheConeIsNotBuiltButTheViewStillSees) {
+    MakeKeeper(5.0f, 90.0f);
+    world.SetDrawn(false);
+    Dino("Ahead", At(3.0f, 0.0f));
+    Step();
+    EXPECT_TRUE(coneFilter->sharedMesh()->vertices.empty()) << "no rays cast for a cone nobody sees";
+    EXPECT_EQ(VisibleNames(), std::vector<std::string>{"Ahead"});
+    world.SetDrawn(true);
+    Step();
+    EXPECT_FALSE(coneFilter->sharedMesh()->vertices.empty());
+}
+
 TEST_F(PlayerFOVTest, EdgeBisectionComparesWithTheFirstCastAndHalvesTowardsTheEdge) {
     MakeKeeper(5.0f, 90.0f);
     Wall({2.0f, 1.0f, 2.5f}, {2.0f, 2.0f, 0.2f});  // spans headings of about 20 to 50 degrees
