@@ -128,11 +128,15 @@ int AutoplayHarness::Run() {
     // dinosaurs landed per pen, on its level.
     json kept;
     int sitting = 0;
+    int earlyKills = 0;  // kills in a row that came before any play
     int exitCode = 0;
 
+    // A sitting shorter than the game takes to load records nothing, so the
+    // last one plays at least this long.
+    constexpr double ShortestSitting = 10.0;
     while (played < total - 1.0) {
         ++sitting;
-        const double length = std::min(total - played, uniform(options_.minSitting, options_.maxSitting));
+        const double length = std::max(ShortestSitting, std::min(total - played, uniform(options_.minSitting, options_.maxSitting)));
         // The second sitting is always killed, so even a short run meets a kill.
         const bool kill = sitting > 1 && realPerGame > 0.0 && options_.killChance > 0.0 &&
                           (sitting == 2 || uniform(0.0, 1.0) < options_.killChance);
@@ -274,8 +278,15 @@ int AutoplayHarness::Run() {
         std::fprintf(stderr, "autoplay: sitting %d: %.0f s of play (%s), %.1f of %.1f min\n", sitting, reached,
                      endedByKill ? "killed" : "quit", (played + reached) / 60.0, total / 60.0);
         if (reached <= 0.0 && !failed) {
-            report.AddViolation(played, "the sitting played no time");
-            break;
+            // A kill may land before the game has loaded, as a player's can; the
+            // checks above still ran on what it left. A sitting left to play that
+            // plays nothing, or three early kills in a row, is a fault.
+            if (!endedByKill || ++earlyKills >= 3) {
+                report.AddViolation(played, "the sitting played no time");
+                break;
+            }
+        } else {
+            earlyKills = 0;
         }
         if (failed) break;
         played += reached;
