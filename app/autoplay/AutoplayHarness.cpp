@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <random>
 #include <set>
 #include <thread>
@@ -50,6 +51,31 @@ std::vector<json> ReadEvents(const fs::path& file) {
     }
     return out;
 }
+
+// Follows a sitting's events file while it is written: the game time of the
+// last whole line read so far.
+class EventsFollower {
+public:
+    explicit EventsFollower(fs::path file) : file_(std::move(file)) {}
+    double Reached() {
+        std::ifstream in(file_);
+        if (!in) return reached_;
+        in.seekg(offset_);
+        std::string line;
+        while (std::getline(in, line)) {
+            if (in.eof()) break;  // a line still being written
+            offset_ += static_cast<std::streamoff>(line.size() + 1);
+            json j = json::parse(line, nullptr, false);
+            if (!j.is_discarded() && j.is_object()) reached_ = std::max(reached_, j.value("t", 0.0));
+        }
+        return reached_;
+    }
+
+private:
+    fs::path file_;
+    std::streamoff offset_ = 0;
+    double reached_ = 0.0;
+};
 
 std::set<std::string> Names(const json& list) {
     std::set<std::string> out;
@@ -169,13 +195,22 @@ int AutoplayHarness::Run() {
             throw std::runtime_error("cannot start " + exe.string());
         int status = 0;
         bool killed = false;
-        const double killAfter = kill ? uniform(0.1, 0.95) * length * realPerGame : 0.0;
+        // The kill comes at a game time inside the sitting, whatever the
+        // machine's speed and however long the game takes to load, and then
+        // up to a few frames' real time later, so it lands anywhere between
+        // two writes of the journal.
+        const double killAtGame = kill ? uniform(0.1, 0.95) * length : 0.0;
+        const double killLag = kill ? uniform(0.0, 4.0) * realPerGame / options_.fps : 0.0;
+        EventsFollower follower(events);
+        std::optional<std::chrono::steady_clock::time_point> killDue;
         for (;;) {
             const pid_t done = ::waitpid(pid, &status, kill ? WNOHANG : 0);
             if (done == pid) break;
             if (done < 0 && errno != EINTR) throw std::runtime_error("waitpid failed");
-            const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
-            if (kill && !killed && elapsed >= killAfter) {
+            if (kill && !killed && !killDue && follower.Reached() >= killAtGame)
+                killDue = std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                                                   std::chrono::duration<double>(killLag));
+            if (kill && !killed && killDue && std::chrono::steady_clock::now() >= *killDue) {
                 ::kill(pid, SIGKILL);
                 killed = true;
             }
